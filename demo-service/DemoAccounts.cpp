@@ -1,0 +1,49 @@
+#include "DemoAccounts.h"
+
+#include <QLocale>
+
+DemoAccounts &DemoAccounts::instance()
+{
+    static DemoAccounts accounts;
+    return accounts;
+}
+
+DemoAccounts::DemoAccounts()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    auto add = [this](DemoAccount account) { m_accounts.insert(account.userName, account); };
+    // The account the README names for trying the client.
+    add({QStringLiteral("demo"), QStringLiteral("demo123"), QStringLiteral("VIP会员"),
+         QDateTime(now.date().addDays(365), QTime(0, 0)), 365, 1280.5,
+         {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("SH600036")}});
+    add({QStringLiteral("trial"), QStringLiteral("trial"), QStringLiteral("试用用户"),
+         QDateTime(now.date().addDays(7), QTime(0, 0)), 7, 0, {}});
+    add({QStringLiteral("张三"), QStringLiteral("密码123"), QStringLiteral("普通会员"),
+         QDateTime(now.date().addDays(30), QTime(12, 30)), 30, 12.25, {}});
+}
+
+DemoAccount *DemoAccounts::check(const QString &userName, const QString &password)
+{
+    DemoAccount *account = find(userName);
+    return account && account->password == password ? account : nullptr;
+}
+
+DemoAccount *DemoAccounts::find(const QString &userName)
+{
+    const auto it = m_accounts.find(userName);
+    return it == m_accounts.end() ? nullptr : &it.value();
+}
+
+QString DemoAccounts::accountReply(const DemoAccount &account)
+{
+    const QStringList lines{
+        QStringLiteral("OK"),
+        account.userName,
+        QStringLiteral("1"),
+        account.grade,
+        account.endTime.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+        QString::number(account.endDays),
+        QString::number(account.money, 'f', 2),
+    };
+    return lines.join(u'\r');
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+// What the demo was started with (command line) or told since (the control page).
+struct DemoSettings
+{
+    QString version = QStringLiteral("1.0");   // the client version "getver4pro" announces
+    int delayMs = 0;                            // delay before every SOAP answer
+    QString baseUrl;                            // "http://127.0.0.1:PORT"
+    QString dataDir;                            // where files the demo generates are kept
+
+    static DemoSettings &instance()
+    {
+        static DemoSettings settings;
+        return settings;
+    }
+};

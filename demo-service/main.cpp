@@ -1,0 +1,164 @@
+// tessival-demo-service: a local stand-in of the research service on loopback.
+//
+//   tessival-demo-service [--port N] [--version V] [--delay-ms N] [--data-dir DIR]
+//
+// --port 0 (the default) picks a free port. The first line printed is "port N".
+// GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time.
+
+#include "DemoInterface.h"
+#include "DemoRegistry.h"
+#include "DemoSettings.h"
+#include "DemoSoap.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHostAddress>
+#include <QHttpServer>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrlQuery>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    const SoapRequest soap = parseSoapRequest(request.body());
+    QByteArray body;
+    auto status = QHttpServerResponder::StatusCode::Ok;
+    if (!soap.valid) {
+        body = soapFault(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Bad request: ") + soap.error);
+        status = QHttpServerResponder::StatusCode::InternalServerError;
+    } else if (const SoapHandler *handler = DemoRegistry::instance().operation(soap.operation)) {
+        const SoapAnswer answer = (*handler)(soap.params);
+        if (answer.fault) {
+            body = soapFault(QStringLiteral("SOAP-ENV:Server"), answer.faultString);
+            status = QHttpServerResponder::StatusCode::InternalServerError;
+        } else {
+            body = soapResponse(soap.operation, answer.text);
+        }
+    } else {
+        body = soapFault(QStringLiteral("SOAP-ENV:Client"),
+                         QStringLiteral("Operation '%1' is not defined").arg(soap.operation));
+        status = QHttpServerResponder::StatusCode::InternalServerError;
+    }
+
+    const int delay = DemoSettings::instance().delayMs;
+    if (delay <= 0) {
+        responder.write(body, "text/xml; charset=utf-8", status);
+        return;
+    }
+    // Answer later without blocking the server, so other requests are served meanwhile.
+    auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+    QTimer::singleShot(delay, qApp, [held, body, status] {
+        held->write(body, "text/xml; charset=utf-8", status);
+    });
+}
+
+void answerControl(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    const QUrlQuery query(request.url());
+    DemoSettings &settings = DemoSettings::instance();
+    if (query.hasQueryItem(QStringLiteral("delay")))
+        settings.delayMs = query.queryItemValue(QStringLiteral("delay")).toInt();
+    if (query.hasQueryItem(QStringLiteral("version")))
+        settings.version = query.queryItemValue(QStringLiteral("version"), QUrl::FullyDecoded);
+    responder.write(QStringLiteral("delay=%1\nversion=%2\n").arg(settings.delayMs).arg(settings.version).toUtf8(),
+                    "text/plain; charset=utf-8");
+}
+
+void answerPage(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    const QString path = request.url().path();
+    const PageHandler *handler = DemoRegistry::instance().page(path);
+    if (!handler) {
+        responder.write(QByteArray("not found"), "text/plain", QHttpServerResponder::StatusCode::NotFound);
+        return;
+    }
+    PageRequest page;
+    page.path = path;
+    page.query = QUrlQuery(request.url());
+    page.body = request.body();
+    page.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET";
+    page.baseUrl = DemoSettings::instance().baseUrl;
+    const PageAnswer answer = (*handler)(page);
+
+    QList<QPair<QByteArray, QByteArray>> headers{
+        {QByteArray("Content-Type"), answer.contentType},
+        {QByteArray("Content-Length"), QByteArray::number(answer.body.size())},
+    };
+    headers += answer.headers;
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(answer.status));
+    for (const auto &header : headers)
+        responder.writeHeader(header.first, header.second);
+    responder.writeBody(answer.body);
+}
+
+void route(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    const QString path = request.url().path();
+    if (path == QLatin1String(ServicePath)) {
+        if (request.method() == QHttpServerRequest::Method::Post) {
+            answerSoap(request, std::move(responder));
+        } else {
+            responder.write(serviceDescription(DemoSettings::instance().baseUrl), "text/xml; charset=utf-8");
+        }
+        return;
+    }
+    if (path == QLatin1String("/demo/control")) {
+        answerControl(request, std::move(responder));
+        return;
+    }
+    answerPage(request, std::move(responder));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tessival-demo-service"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Local stand-in of the Tessival research service."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port (0: a free one)."),
+                                        QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption versionOption(QStringLiteral("version"),
+                                           QStringLiteral("Client version that getver4pro announces."),
+                                           QStringLiteral("V"), QStringLiteral("1.0"));
+    const QCommandLineOption delayOption(QStringLiteral("delay-ms"),
+                                         QStringLiteral("Delay before every SOAP answer."),
+                                         QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption dataOption(QStringLiteral("data-dir"),
+                                        QStringLiteral("Folder for generated files (default: a temporary one)."),
+                                        QStringLiteral("DIR"));
+    parser.addOptions({portOption, versionOption, delayOption, dataOption});
+    parser.process(app);
+
+    QTemporaryDir temporaryData;
+    DemoSettings &settings = DemoSettings::instance();
+    settings.version = parser.value(versionOption);
+    settings.delayMs = parser.value(delayOption).toInt();
+    settings.dataDir = parser.isSet(dataOption) ? parser.value(dataOption) : temporaryData.path();
+    QDir().mkpath(settings.dataDir);
+
+    QHttpServer server;
+    server.setMissingHandler(route);
+    const int port = server.listen(QHostAddress::LocalHost, static_cast<quint16>(parser.value(portOption).toUInt()));
+    if (port <= 0) {
+        std::fprintf(stderr, "tessival-demo-service: cannot listen on port %s\n",
+                     qPrintable(parser.value(portOption)));
+        return 1;
+    }
+    settings.baseUrl = QStringLiteral("http://127.0.0.1:%1").arg(port);
+    std::printf("port %d\n", port);
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Reading and writing one value of an INI text file with the rules of the Windows
+// profile-string functions, which the client's configuration files were written with:
+// - sections and keys are matched without regard to ASCII letter case;
+// - a missing file, section or key gives the default;
+// - a value comes back without the blanks at both ends and without one pair of enclosing
+//   quotes ('' or ""), and at most 2047 bytes of it;
+// - values are bytes (code page 936 text, or the raw scrambled password) stored as they are;
+// - a write creates the file, section or key as needed and throws Error when refused.
+// Each call reads (and a write rewrites) the file anew; nothing is cached.
+namespace ProfileIni {
+
+inline constexpr int MaxValueBytes = 2047;
+
+QByteArray readBytes(const QString &file, const QByteArray &section, const QByteArray &key,
+                     const QByteArray &defaultValue);
+void writeBytes(const QString &file, const QByteArray &section, const QByteArray &key,
+                const QByteArray &value);
+
+// The same with code page 936 text.
+QString read(const QString &file, const QString &section, const QString &key, const QString &defaultValue);
+void write(const QString &file, const QString &section, const QString &key, const QString &value);
+
+} // namespace ProfileIni

@@ -1,0 +1,70 @@
+#include "DemoService.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QTimer>
+#include <QUrlQuery>
+
+QString DemoService::executable()
+{
+    return QStringLiteral(TESSIVAL_BIN_DIR "/tessival-demo-service");
+}
+
+DemoService::DemoService(const QStringList &extraArguments)
+{
+    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setProgram(executable());
+    m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArguments);
+    m_process.start();
+    if (!m_process.waitForStarted(10000))
+        return;
+    QByteArray line;
+    while (!line.contains('\n') && m_process.waitForReadyRead(10000))
+        line += m_process.readAllStandardOutput();
+    if (line.startsWith("port "))
+        m_port = line.mid(5).trimmed().toInt();
+}
+
+DemoService::~DemoService()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000)) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+}
+
+QString DemoService::baseUrl() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+QByteArray DemoService::get(const QString &pathAndQuery) const
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(baseUrl() + pathAndQuery)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+    reply->deleteLater();
+    return body;
+}
+
+bool DemoService::setDelay(int milliseconds)
+{
+    return get(QStringLiteral("/demo/control?delay=%1").arg(milliseconds)).startsWith("delay=");
+}
+
+bool DemoService::setVersion(const QString &version)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("version"), version);
+    return get(QStringLiteral("/demo/control?") + query.toString(QUrl::FullyEncoded)).startsWith("delay=");
+}

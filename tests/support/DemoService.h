@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+// Starts the real demo service on a free loopback port for one test program, and stops it
+// when destroyed.
+class DemoService
+{
+public:
+    explicit DemoService(const QStringList &extraArguments = {});
+    ~DemoService();
+
+    bool isRunning() const { return m_port > 0; }
+    int port() const { return m_port; }
+    // "http://127.0.0.1:PORT"
+    QString baseUrl() const;
+
+    // Runtime controls of the demo (GET /demo/control).
+    bool setDelay(int milliseconds);
+    bool setVersion(const QString &version);
+
+    // A plain GET against the demo, for checks; returns the body (empty on failure).
+    QByteArray get(const QString &pathAndQuery) const;
+
+    static QString executable();
+
+private:
+    QProcess m_process;
+    int m_port = 0;
+};
