@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QEvent>
+#include <QString>
+#include <QThread>
+
+// The event a code search posts to the main window when its matches are ready.
+inline constexpr QEvent::Type WM_STOCKMATCHES = static_cast<QEvent::Type>(1124);
+
+// The result of the latest finished search: matching record numbers, each followed by "|".
+// Read and written under a lock.
+QString StockMatches();
+void SetStockMatches(const QString &matches);
+
+// Searches the code table of the market ("SHSZ" or "HK") for the key on its own thread,
+// stores the result in StockMatches and posts WM_STOCKMATCHES to the main window; it
+// deletes itself when done.
+class TGetCodeThread : public QThread
+{
+    Q_OBJECT
+public:
+    TGetCodeThread(const QString &key, const QString &market);
+
+    // The search itself (also usable without a thread): the result text, or a null string
+    // when the key is too long to search.
+    static QString Search(const QString &key, const QString &market);
+
+protected:
+    void run() override;
+
+private:
+    QString Key;
+    QString Market;
+};
