@@ -1,0 +1,3 @@
+#include "UserInfo.h"
+
+TUserInfo UserInfo;
