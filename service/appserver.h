@@ -1,7 +1,30 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+
+// The service interface "appserverPortType": every parameter and every result is text.
+struct TServiceOperation
+{
+    QString name;            // lower case, as the service knows it
+    QStringList parameters;  // in the order of the interface
+    bool dispatched = true;  // false: declared, but the request thread does not know it
+};
+
+// The 25 operations in the order of the interface.
+const QList<TServiceOperation> &ServiceInterface();
+
+// The dispatched operation whose name equals the given one after lower-casing its ASCII
+// letters, or nullptr ("getver" and unknown names).
+const TServiceOperation *FindDispatchedOperation(const QString &name);
+
+// Registration data of the interface.
+QString ServiceNamespace();          // "urn:Plindor"
+QString ServiceEncoding();           // "ISO-8859-1"
+QString SoapActionFor(const QString &operation);  // "urn:Plindor#" + operation
+// The registered SOAPAction values joined by "|" with a leading "|".
+QString RegisteredSoapActions();
 
 // Reading the service's reply texts. Every split skips leading blanks (and CR/LF) before an
 // item, drops empty items, and keeps text between matching single or double quotes together
@@ -18,3 +41,7 @@ QStringList SplitPlainLines(const QString &text);
 // True when the status line equals status ("OK", "FAIL", "QUERY", "TEXT", "FILE") after
 // upper-casing its ASCII letters.
 bool IsStatus(const QString &line, const QString &status);
+
+// Upper- or lower-cases ASCII letters only, leaving every other character as it is.
+QString AsciiUpper(const QString &text);
+QString AsciiLower(const QString &text);

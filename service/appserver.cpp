@@ -1,0 +1,194 @@
+#include "appserver.h"
+
+namespace {
+
+const QChar Cr = u'\r';
+const QChar Lf = u'\n';
+const QChar Blank = u' ';
+
+bool isLineEnd(QChar c)
+{
+    return c == Cr || c == Lf;
+}
+
+bool isQuote(QChar c)
+{
+    return c == u'\'' || c == u'"';
+}
+
+// Index of the end of the item that starts at start: the first separator, CR or LF outside
+// quotes, or the end of the text.
+qsizetype itemEnd(const QString &separators, const QString &text, qsizetype start)
+{
+    qsizetype i = start;
+    const qsizetype size = text.size();
+    while (i < size) {
+        const QChar c = text.at(i);
+        if (isQuote(c)) {
+            // A quoted stretch runs to the next same quote, or to the end of the text.
+            const qsizetype close = text.indexOf(c, i + 1);
+            i = close < 0 ? size : close + 1;
+            continue;
+        }
+        if (isLineEnd(c) || separators.contains(c))
+            break;
+        ++i;
+    }
+    return i;
+}
+
+} // namespace
+
+const QList<TServiceOperation> &ServiceInterface()
+{
+    static const QList<TServiceOperation> operations{
+        {"login", {"username", "password"}},
+        {"userinfo", {"username", "password"}},
+        {"getcontentlist", {"username", "password", "typeid", "page", "pagesize", "where"}},
+        {"getcontentlist2", {"username", "password", "typeid", "page", "pagesize", "where"}},
+        {"getconlistbykeyword", {"username", "password", "typeid", "page", "pagesize"}},
+        {"getcontent", {"username", "password", "arcid"}},
+        {"getdescript", {"username", "password", "arcid"}},
+        {"changepassword", {"username", "oldpwd", "newpwd"}},
+        {"getaccess", {"username", "password", "arcid"}},
+        {"getwriterlist", {"username", "password"}},
+        {"getcompanylist", {"username", "password"}},
+        {"getindexguess", {"username", "password", "qdate"}},
+        {"getver", {"username", "password"}, false},
+        {"logout", {"username", "password"}},
+        {"getver4pro", {"username", "password"}},
+        {"addmystockcode", {"username", "password", "stockcode", "action"}},
+        {"getmystockcode", {"username", "password"}},
+        {"getcommenddate", {"username", "password", "rettype"}},
+        {"getcommendstocklist", {"username", "password", "caltype", "rettype", "date"}},
+        {"getquotazip", {"username", "password", "cmd", "para"}},
+        {"getkquotazip", {"username", "password", "cmd", "para", "index"}},
+        {"getquotazipbyindex", {"username", "password", "cmd", "para", "index"}},
+        {"getstocklist4type", {"username", "password", "atype"}},
+        {"calrep", {"username", "password", "stockcode"}},
+        {"gettechflag", {"username", "password", "stockcode", "tech"}},
+    };
+    return operations;
+}
+
+const TServiceOperation *FindDispatchedOperation(const QString &name)
+{
+    const QString lower = AsciiLower(name);
+    for (const TServiceOperation &operation : ServiceInterface()) {
+        if (operation.dispatched && operation.name == lower)
+            return &operation;
+    }
+    return nullptr;
+}
+
+QString ServiceNamespace()
+{
+    return QStringLiteral("urn:Plindor");
+}
+
+QString ServiceEncoding()
+{
+    return QStringLiteral("ISO-8859-1");
+}
+
+QString SoapActionFor(const QString &operation)
+{
+    return ServiceNamespace() + u'#' + operation;
+}
+
+QString RegisteredSoapActions()
+{
+    QString actions;
+    for (const TServiceOperation &operation : ServiceInterface()) {
+        // The registered list never named the keyword search.
+        if (operation.name == QLatin1String("getconlistbykeyword"))
+            continue;
+        actions += u'|' + SoapActionFor(operation.name);
+    }
+    return actions;
+}
+
+void SplitText(const QString &separators, const QString &text, QStringList &items)
+{
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        while (i < size && (text.at(i) == Blank || isLineEnd(text.at(i))))
+            ++i;
+        const qsizetype end = itemEnd(separators, text, i);
+        if (end > i)
+            items.append(text.mid(i, end - i));
+        i = end + 1;  // pass over the separator
+    }
+}
+
+QStringList SplitLines(const QString &reply)
+{
+    QStringList items;
+    SplitText(QString(Cr), reply, items);
+    return items;
+}
+
+QStringList SplitFields(const QString &line)
+{
+    QStringList items;
+    SplitText(QStringLiteral("|"), line, items);
+    return items;
+}
+
+QStringList SplitRows(const QString &text)
+{
+    QStringList items;
+    SplitText(QStringLiteral("^"), text, items);
+    return items;
+}
+
+QStringList SplitValues(const QString &text)
+{
+    QStringList items;
+    SplitText(QStringLiteral(","), text, items);
+    return items;
+}
+
+QStringList SplitPlainLines(const QString &text)
+{
+    QStringList lines;
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const qsizetype start = i;
+        while (i < size && !isLineEnd(text.at(i)))
+            ++i;
+        lines.append(text.mid(start, i - start));
+        if (i < size && text.at(i) == Cr)
+            ++i;
+        if (i < size && text.at(i) == Lf)
+            ++i;
+    }
+    return lines;
+}
+
+bool IsStatus(const QString &line, const QString &status)
+{
+    return AsciiUpper(line) == status;
+}
+
+QString AsciiUpper(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - 'a' + 'A');
+    }
+    return out;
+}
+
+QString AsciiLower(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out) {
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() - 'A' + 'a');
+    }
+    return out;
+}

@@ -1,0 +1,159 @@
+#include "platform/Gbk.h"
+#include "service/appserver.h"
+
+#include <QTest>
+
+class TestReplyText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void split_data();
+    void split();
+    void doubleByteTrailEqualToSeparatorStaysInItsField();
+    void plainLines_data();
+    void plainLines();
+    void status_data();
+    void status();
+    void interfaceAndDispatch();
+    void registeredSoapActions();
+};
+
+void TestReplyText::split_data()
+{
+    QTest::addColumn<QString>("separators");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+
+    const QString cr = QStringLiteral("\r");
+    QTest::newRow("fail and message") << cr << QStringLiteral("FAIL\r\nwrong password")
+                                      << QStringList{"FAIL", "wrong password"};
+    QTest::newRow("empty line and blanks before message")
+        << cr << QStringLiteral("FAIL\r\n\r\n  wrong password") << QStringList{"FAIL", "wrong password"};
+    QTest::newRow("LF alone separates lines") << cr << QStringLiteral("OK\na\n\nb\r") << QStringList{"OK", "a", "b"};
+    QTest::newRow("empty field shifts the rest") << "|" << QStringLiteral("a||b|") << QStringList{"a", "b"};
+    QTest::newRow("separator at the start") << "|" << QStringLiteral("|a") << QStringList{"a"};
+    QTest::newRow("blank before separator stays, after it is skipped")
+        << "|" << QStringLiteral("a | b ") << QStringList{"a ", "b "};
+    QTest::newRow("CR ends a field") << "|" << QStringLiteral("a|b\rc|d") << QStringList{"a", "b", "c", "d"};
+    QTest::newRow("double quotes keep separators") << "|" << QStringLiteral("\"a|b\"|c")
+                                                   << QStringList{"\"a|b\"", "c"};
+    QTest::newRow("other quote inside has no effect") << "|" << QStringLiteral("'a\"b|c'|d")
+                                                      << QStringList{"'a\"b|c'", "d"};
+    QTest::newRow("quote inside a field") << "|" << QStringLiteral("x'y|z'w|v") << QStringList{"x'y|z'w", "v"};
+    QTest::newRow("unclosed quote runs to the end") << "|" << QStringLiteral("a|O'Neil|b\r\nc|d")
+                                                    << QStringList{"a", "O'Neil|b\r\nc|d"};
+    QTest::newRow("only blanks") << "|" << QStringLiteral("  |  \r\n ") << QStringList{};
+    QTest::newRow("empty text") << "|" << QString() << QStringList{};
+    QTest::newRow("rows") << "^" << QStringLiteral("1,2^^3,4^") << QStringList{"1,2", "3,4"};
+    QTest::newRow("values") << "," << QStringLiteral("上证指数,3000.5,,1") << QStringList{"上证指数", "3000.5", "1"};
+}
+
+void TestReplyText::split()
+{
+    QFETCH(QString, separators);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QStringList items{QStringLiteral("kept")};
+    SplitText(separators, text, items);
+    QCOMPARE(items, QStringList{QStringLiteral("kept")} + expected);
+
+    if (separators == QLatin1String("\r"))
+        QCOMPARE(SplitLines(text), expected);
+    else if (separators == QLatin1String("|"))
+        QCOMPARE(SplitFields(text), expected);
+    else if (separators == QLatin1String("^"))
+        QCOMPARE(SplitRows(text), expected);
+    else
+        QCOMPARE(SplitValues(text), expected);
+}
+
+void TestReplyText::doubleByteTrailEqualToSeparatorStaysInItsField()
+{
+    // 0x81 0x7C and 0xD5 0x7C are single characters whose trail byte is the code of "|".
+    const QByteArray bytes("SH600000|\x81\x7c\xd5\x7c\xb9\xc9\xb7\xdd|end\r\nnext");
+    const QString text = Gbk::decode(bytes);
+    const QStringList lines = SplitLines(text);
+    QCOMPARE(lines.size(), 2);
+    const QStringList fields = SplitFields(lines.first());
+    QCOMPARE(fields.size(), 3);
+    QCOMPARE(Gbk::encode(fields.at(1)), QByteArray("\x81\x7c\xd5\x7c\xb9\xc9\xb7\xdd"));
+}
+
+void TestReplyText::plainLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("CR LF") << QStringLiteral("OK\r\nchanged") << QStringList{"OK", "changed"};
+    QTest::newRow("empty lines kept") << QStringLiteral("a\r\r\nb\n\nc") << QStringList{"a", "", "b", "", "c"};
+    QTest::newRow("blanks and quotes kept") << QStringLiteral(" 'a|b\r\n c") << QStringList{" 'a|b", " c"};
+    QTest::newRow("final line end adds nothing") << QStringLiteral("a\r\n") << QStringList{"a"};
+    QTest::newRow("empty") << QString() << QStringList{};
+}
+
+void TestReplyText::plainLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    QCOMPARE(SplitPlainLines(text), expected);
+}
+
+void TestReplyText::status_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("matches");
+    QTest::newRow("OK") << "OK" << "OK" << true;
+    QTest::newRow("Ok") << "Ok" << "OK" << true;
+    QTest::newRow("ok") << "ok" << "OK" << true;
+    QTest::newRow("fail") << "fail" << "FAIL" << true;
+    QTest::newRow("query") << "Query" << "QUERY" << true;
+    QTest::newRow("trailing blank") << "OK " << "OK" << false;
+    QTest::newRow("other status") << "FAIL" << "OK" << false;
+    QTest::newRow("empty") << "" << "OK" << false;
+}
+
+void TestReplyText::status()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, status);
+    QFETCH(bool, matches);
+    QCOMPARE(IsStatus(line, status), matches);
+}
+
+void TestReplyText::interfaceAndDispatch()
+{
+    const QList<TServiceOperation> &operations = ServiceInterface();
+    QCOMPARE(operations.size(), 25);
+    QCOMPARE(operations.first().name, QStringLiteral("login"));
+    QCOMPARE(operations.at(12).name, QStringLiteral("getver"));
+    QCOMPARE(operations.last().name, QStringLiteral("gettechflag"));
+    QCOMPARE(operations.at(3).parameters,
+             (QStringList{"username", "password", "typeid", "page", "pagesize", "where"}));
+    QCOMPARE(operations.at(7).parameters, (QStringList{"username", "oldpwd", "newpwd"}));
+
+    int dispatched = 0;
+    for (const TServiceOperation &operation : operations)
+        dispatched += operation.dispatched ? 1 : 0;
+    QCOMPARE(dispatched, 24);
+
+    QVERIFY(FindDispatchedOperation(QStringLiteral("GetContentList2")));
+    QCOMPARE(FindDispatchedOperation(QStringLiteral("LOGIN"))->name, QStringLiteral("login"));
+    QVERIFY(!FindDispatchedOperation(QStringLiteral("getver")));
+    QVERIFY(!FindDispatchedOperation(QStringLiteral("logn")));
+    QVERIFY(!FindDispatchedOperation(QString()));
+}
+
+void TestReplyText::registeredSoapActions()
+{
+    const QString actions = RegisteredSoapActions();
+    QVERIFY(actions.startsWith(QStringLiteral("|urn:Plindor#login|urn:Plindor#userinfo|urn:Plindor#getcontentlist|"
+                                              "urn:Plindor#getcontentlist2|urn:Plindor#getcontent|")));
+    QVERIFY(actions.endsWith(QStringLiteral("|urn:Plindor#gettechflag")));
+    QCOMPARE(actions.count(u'|'), 24);
+    QVERIFY(!actions.contains(QStringLiteral("getconlistbykeyword")));
+    QCOMPARE(ServiceNamespace(), QStringLiteral("urn:Plindor"));
+    QCOMPARE(ServiceEncoding(), QStringLiteral("ISO-8859-1"));
+}
+
+QTEST_GUILESS_MAIN(TestReplyText)
+#include "tst_ReplyText.moc"
