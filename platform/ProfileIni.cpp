@@ -4,6 +4,7 @@
 #include "Gbk.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 
@@ -92,13 +93,20 @@ QByteArray readBytes(const QString &file, const QByteArray &section, const QByte
         if (inSection && keyMatches(line, key, &raw))
             return unquote(raw).left(MaxValueBytes);
     }
-    return defaultValue.left(MaxValueBytes);
+    // The system drops the default's trailing blanks, as it does the stored value's.
+    QByteArray fallback = defaultValue.left(MaxValueBytes);
+    while (!fallback.isEmpty() && isBlank(fallback.back()))
+        fallback.chop(1);
+    return fallback;
 }
 
 void writeBytes(const QString &file, const QByteArray &section, const QByteArray &key, const QByteArray &value)
 {
     bool exists = false;
     QList<QByteArray> lines = fileLines(file, &exists);
+    // A file that is there but cannot be read must not be replaced by the one new line.
+    if (!exists && QFileInfo::exists(file))
+        throw Error(QStringLiteral("Cannot read %1").arg(file));
     const QByteArray entry = key + '=' + value;
 
     qsizetype sectionStart = -1;

@@ -22,6 +22,7 @@ void TestProfileIni::missingFileSectionOrKeyGivesDefault()
     TempProgramFolder folder;
     const QString file = folder.file(QStringLiteral("a.ini"));
     QCOMPARE(ProfileIni::read(file, "ver", "ver", "1.0"), QStringLiteral("1.0"));
+    QCOMPARE(ProfileIni::read(file, "ver", "ver", " 1.0  "), QStringLiteral(" 1.0"));   // as the system trims it
     folder.writeFile("a.ini", "[other]\r\nver=2\r\n[ver]\r\nx=1\r\n");
     QCOMPARE(ProfileIni::read(file, "ver", "ver", "1.0"), QStringLiteral("1.0"));
     QCOMPARE(ProfileIni::read(file, "other", "ver", "1.0"), QStringLiteral("2"));

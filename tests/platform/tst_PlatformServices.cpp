@@ -1,0 +1,215 @@
+#include "platform/Error.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+#include "platform/ShortDate.h"
+#include "support/ModalAnswerer.h"
+#include "support/TempProgramFolder.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+// Notes what each message box shows when it appears, before the answerer closes it.
+class MessageBoxWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttonTexts;
+    QString defaultButtonText;
+    QString styleSheet;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show) {
+            title = box->windowTitle();
+            icon = box->icon();
+            buttonTexts.clear();
+            for (QAbstractButton *button : box->buttons())
+                buttonTexts.append(button->text());
+            buttonTexts.sort();
+            defaultButtonText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            styleSheet = box->styleSheet().isEmpty() ? qApp->styleSheet() : box->styleSheet();
+        }
+        return false;
+    }
+};
+
+class UrlReceiver : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void receive(const QUrl &url) { urls.append(url); }
+};
+
+class TestPlatformServices : public QObject
+{
+    Q_OBJECT
+private slots:
+    void messageBox_data();
+    void messageBox();
+    void shortDateParsing_data();
+    void shortDateParsing();
+    void shortDateFollowsTheSetFormat();
+    void startPassesArgumentsUnchanged();
+    void startOfMissingProgramFails();
+    void openPassesAddressesAndFiles();
+};
+
+void TestPlatformServices::messageBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList ok{QStringLiteral("确定")};
+    const QStringList yesNo{QStringLiteral("否"), QStringLiteral("是")};
+    QTest::newRow("warning") << "warning" << int(QMessageBox::Ok) << false << int(QMessageBox::Warning) << ok;
+    QTest::newRow("information") << "information" << int(QMessageBox::Ok) << false
+                                 << int(QMessageBox::Information) << ok;
+    QTest::newRow("question yes") << "question" << int(QMessageBox::Yes) << true << int(QMessageBox::Question)
+                                  << yesNo;
+    QTest::newRow("question no") << "question" << int(QMessageBox::No) << false << int(QMessageBox::Question)
+                                 << yesNo;
+}
+
+void TestPlatformServices::messageBox()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, answer);
+    QFETCH(bool, expected);
+    QFETCH(int, icon);
+    QFETCH(QStringList, buttons);
+
+    const QString skin = QStringLiteral("QMessageBox { background: #102030; }");
+    qApp->setStyleSheet(skin);
+    MessageBoxWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    ModalAnswerer answerer({answer});
+    const QString text = QStringLiteral("读取股票代码列表出错，请重新启动软件");
+
+    bool result = false;
+    if (kind == u"warning")
+        MessageBox::warning(nullptr, text);
+    else if (kind == u"information")
+        MessageBox::information(nullptr, text);
+    else
+        result = MessageBox::question(nullptr, text);
+    qApp->removeEventFilter(&watcher);
+    qApp->setStyleSheet(QString());
+
+    QCOMPARE(answerer.texts(), QStringList{text});
+    QCOMPARE(result, expected);
+    QCOMPARE(int(watcher.icon), icon);
+    QCOMPARE(watcher.buttonTexts, buttons);
+    QCOMPARE(watcher.defaultButtonText, kind == u"question" ? QStringLiteral("是") : QStringLiteral("确定"));
+    QVERIFY(!watcher.title.isEmpty());
+    QCOMPARE(watcher.styleSheet, skin);
+}
+
+void TestPlatformServices::shortDateParsing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");   // invalid: the text must be refused
+    const QDate day(2024, 1, 5);
+    QTest::newRow("date") << "2024-01-05" << QDateTime(day, QTime(0, 0));
+    QTest::newRow("one-digit month and day") << "2024-1-5" << QDateTime(day, QTime(0, 0));
+    QTest::newRow("date and minutes") << "2024-01-05 09:30" << QDateTime(day, QTime(9, 30));
+    QTest::newRow("date and seconds") << "2024-01-05 23:59:58" << QDateTime(day, QTime(23, 59, 58));
+    QTest::newRow("one-digit hour") << "2024-01-05 9:30" << QDateTime(day, QTime(9, 30));
+    QTest::newRow("surrounding blanks") << "  2024-01-05 10:00  " << QDateTime(day, QTime(10, 0));
+    QTest::newRow("empty") << "" << QDateTime();
+    QTest::newRow("other order") << "05/01/2024" << QDateTime();
+    QTest::newRow("no such day") << "2024-02-30" << QDateTime();
+    QTest::newRow("month 13") << "2024-13-01" << QDateTime();
+    QTest::newRow("bad time") << "2024-01-05 25:00" << QDateTime();
+    QTest::newRow("time only") << "10:30" << QDateTime();
+    QTest::newRow("trailing text") << "2024-01-05 10:00 x" << QDateTime();
+    QTest::newRow("words") << "最新报告" << QDateTime();
+}
+
+void TestPlatformServices::shortDateParsing()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+    if (!expected.isValid()) {
+        QVERIFY_THROWS_EXCEPTION(Error, ShortDate::strToDateTime(text));
+        QVERIFY_THROWS_EXCEPTION(Error, ShortDate::strToDate(text));
+        return;
+    }
+    QCOMPARE(ShortDate::strToDateTime(text), expected);
+    QCOMPARE(ShortDate::strToDate(text), expected.date());
+}
+
+void TestPlatformServices::shortDateFollowsTheSetFormat()
+{
+    QCOMPARE(ShortDate::format(), QStringLiteral("yyyy-MM-dd"));
+    const QDateTime moment(QDate(2024, 3, 9), QTime(14, 5, 7));
+    QCOMPARE(ShortDate::dateToStr(moment.date()), QStringLiteral("2024-03-09"));
+    QCOMPARE(ShortDate::dateTimeToStr(moment), QStringLiteral("2024-03-09 14:05:07"));
+
+    ShortDate::setFormat(QStringLiteral("dd/MM/yyyy"));
+    QCOMPARE(ShortDate::dateToStr(moment.date()), QStringLiteral("09/03/2024"));
+    QCOMPARE(ShortDate::strToDate(QStringLiteral("09/03/2024")), moment.date());
+    QVERIFY_THROWS_EXCEPTION(Error, ShortDate::strToDate(QStringLiteral("2024-03-09")));
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+}
+
+void TestPlatformServices::startPassesArgumentsUnchanged()
+{
+    TempProgramFolder folder;
+    const QString tricky = QStringLiteral("a \"quoted\" 'arg' with $HOME; `id` && |");
+    folder.writeRecorder(QStringLiteral("update"));
+    QVERIFY(Shell::start(folder.file(QStringLiteral("update")), {tricky}));
+    QCOMPARE(folder.recorded(QStringLiteral("update")), QStringList{tricky});
+
+    // Argument boundaries survive too: one line an argument.
+    folder.writeFile(QStringLiteral("args"), "#!/bin/sh\nfor a in \"$@\"; do printf '<%s>\\n' \"$a\"; done "
+                                             "> \"$0.out\"\nmv \"$0.out\" \"$0.ran\"\n");
+    QFile::setPermissions(folder.file(QStringLiteral("args")), QFile::ReadOwner | QFile::ExeOwner);
+    QVERIFY(Shell::start(folder.file(QStringLiteral("args")), {QStringLiteral("two words"), QString(), tricky}));
+    QCOMPARE(folder.recorded(QStringLiteral("args")),
+             (QStringList{QStringLiteral("<two words>"), QStringLiteral("<>"), u'<' + tricky + u'>'}));
+}
+
+void TestPlatformServices::startOfMissingProgramFails()
+{
+    TempProgramFolder folder;
+    QVERIFY(!Shell::start(folder.file(QStringLiteral("no-such-program"))));
+    QVERIFY(!Shell::start(QString()));
+}
+
+void TestPlatformServices::openPassesAddressesAndFiles()
+{
+    TempProgramFolder folder;
+    folder.writeFile(QStringLiteral("download/报告 1.pdf"), "%PDF");
+    UrlReceiver receiver;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &receiver, "receive");
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &receiver, "receive");
+
+    QVERIFY(Shell::open(QStringLiteral("http://127.0.0.1:1/member/edit_info.php?a=1&b=x y")));
+    QVERIFY(Shell::open(folder.file(QStringLiteral("download/报告 1.pdf"))));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+
+    QCOMPARE(receiver.urls.size(), 2);
+    QCOMPARE(receiver.urls.at(0).host(), QStringLiteral("127.0.0.1"));
+    QCOMPARE(receiver.urls.at(0).path(), QStringLiteral("/member/edit_info.php"));
+    QCOMPARE(receiver.urls.at(0).query(QUrl::FullyDecoded), QStringLiteral("a=1&b=x y"));
+    QCOMPARE(receiver.urls.at(1).toLocalFile(), folder.file(QStringLiteral("download/报告 1.pdf")));
+    QVERIFY(!Shell::open(QString()));
+}
+
+QTEST_MAIN(TestPlatformServices)
+#include "tst_PlatformServices.moc"
