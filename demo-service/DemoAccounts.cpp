@@ -15,11 +15,22 @@ DemoAccounts::DemoAccounts()
     // The account the README names for trying the client.
     add({QStringLiteral("demo"), QStringLiteral("demo123"), QStringLiteral("VIP会员"),
          QDateTime(now.date().addDays(365), QTime(0, 0)), 365, 1280.5,
-         {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("SH600036")}});
+         {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("SH600036")}, {}});
     add({QStringLiteral("trial"), QStringLiteral("trial"), QStringLiteral("试用用户"),
-         QDateTime(now.date().addDays(7), QTime(0, 0)), 7, 0, {}});
+         QDateTime(now.date().addDays(7), QTime(0, 0)), 7, 0, {}, {}});
     add({QStringLiteral("张三"), QStringLiteral("密码123"), QStringLiteral("普通会员"),
-         QDateTime(now.date().addDays(30), QTime(12, 30)), 30, 12.25, {}});
+         QDateTime(now.date().addDays(30), QTime(12, 30)), 30, 12.25, {}, {}});
+    // Accounts whose account reply is odd: days that are no number, six or eight lines, an
+    // expiry that is no date.
+    const QString expiry = now.date().addDays(90).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
+    add({QStringLiteral("nodays"), QStringLiteral("nodays"), QStringLiteral("VIP会员"), {}, 0, 0, {},
+         QStringLiteral("OK\rnodays\r1\r钻石会员\r%1\r长期\r88.50").arg(expiry)});
+    add({QStringLiteral("sixlines"), QStringLiteral("sixlines"), QStringLiteral("VIP会员"), {}, 0, 0, {},
+         QStringLiteral("OK\rsixlines\r1\r钻石会员\r%1\r90").arg(expiry)});
+    add({QStringLiteral("eightlines"), QStringLiteral("eightlines"), QStringLiteral("VIP会员"), {}, 0, 0, {},
+         QStringLiteral("OK\reightlines\r1\r钻石会员\r%1\r90\r88.50\r附加").arg(expiry)});
+    add({QStringLiteral("nodate"), QStringLiteral("nodate"), QStringLiteral("VIP会员"), {}, 0, 0, {},
+         QStringLiteral("OK\rnodate\r1\r钻石会员\r明年\r90\r88.50")});
 }
 
 DemoAccount *DemoAccounts::check(const QString &userName, const QString &password)
@@ -36,6 +47,8 @@ DemoAccount *DemoAccounts::find(const QString &userName)
 
 QString DemoAccounts::accountReply(const DemoAccount &account)
 {
+    if (!account.oddReply.isEmpty())
+        return account.oddReply;
     const QStringList lines{
         QStringLiteral("OK"),
         account.userName,

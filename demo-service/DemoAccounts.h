@@ -16,6 +16,7 @@ struct DemoAccount
     int endDays = 0;
     double money = 0;
     QStringList myStocks;   // the user's own stock list, codes like "SH600000"
+    QString oddReply;       // when set, the account reply verbatim (accounts that test odd replies)
 };
 
 class DemoAccounts

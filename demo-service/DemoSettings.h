@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 
 // What the demo was started with (command line) or told since (the control page).
@@ -9,6 +10,7 @@ struct DemoSettings
     int delayMs = 0;                            // delay before every SOAP answer
     QString baseUrl;                            // "http://127.0.0.1:PORT"
     QString dataDir;                            // where files the demo generates are kept
+    QHash<QString, int> calls;                  // SOAP requests received, by operation
 
     static DemoSettings &instance()
     {

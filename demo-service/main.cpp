@@ -4,6 +4,8 @@
 //
 // --port 0 (the default) picks a free port. The first line printed is "port N".
 // GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time.
+// GET /demo/calls?op=NAME answers how many requests of that operation arrived (without op:
+// the number of all SOAP requests).
 
 #include "DemoInterface.h"
 #include "DemoRegistry.h"
@@ -30,6 +32,8 @@ namespace {
 void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const SoapRequest soap = parseSoapRequest(request.body());
+    if (soap.valid)
+        ++DemoSettings::instance().calls[soap.operation];
     QByteArray body;
     auto status = QHttpServerResponder::StatusCode::Ok;
     if (!soap.valid) {
@@ -73,6 +77,20 @@ void answerControl(const QHttpServerRequest &request, QHttpServerResponder &&res
                     "text/plain; charset=utf-8");
 }
 
+void answerCalls(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    const QUrlQuery query(request.url());
+    const QHash<QString, int> &calls = DemoSettings::instance().calls;
+    int count = 0;
+    if (query.hasQueryItem(QStringLiteral("op"))) {
+        count = calls.value(query.queryItemValue(QStringLiteral("op"), QUrl::FullyDecoded));
+    } else {
+        for (const int n : calls)
+            count += n;
+    }
+    responder.write(QByteArray::number(count), "text/plain; charset=utf-8");
+}
+
 void answerPage(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const QString path = request.url().path();
@@ -113,6 +131,10 @@ void route(const QHttpServerRequest &request, QHttpServerResponder &&responder)
     }
     if (path == QLatin1String("/demo/control")) {
         answerControl(request, std::move(responder));
+        return;
+    }
+    if (path == QLatin1String("/demo/calls")) {
+        answerCalls(request, std::move(responder));
         return;
     }
     answerPage(request, std::move(responder));

@@ -68,3 +68,14 @@ bool DemoService::setVersion(const QString &version)
     query.addQueryItem(QStringLiteral("version"), version);
     return get(QStringLiteral("/demo/control?") + query.toString(QUrl::FullyEncoded)).startsWith("delay=");
 }
+
+int DemoService::callCount(const QString &operation) const
+{
+    QUrlQuery query;
+    if (!operation.isEmpty())
+        query.addQueryItem(QStringLiteral("op"), operation);
+    const QByteArray body = get(QStringLiteral("/demo/calls?") + query.toString(QUrl::FullyEncoded));
+    bool ok = false;
+    const int count = body.toInt(&ok);
+    return ok ? count : -1;
+}

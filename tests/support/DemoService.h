@@ -20,6 +20,9 @@ public:
     // Runtime controls of the demo (GET /demo/control).
     bool setDelay(int milliseconds);
     bool setVersion(const QString &version);
+    // How many SOAP requests of the operation the demo has received (all operations when
+    // empty); -1 when the demo does not answer.
+    int callCount(const QString &operation = {}) const;
 
     // A plain GET against the demo, for checks; returns the body (empty on failure).
     QByteArray get(const QString &pathAndQuery) const;
