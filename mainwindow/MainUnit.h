@@ -1,0 +1,185 @@
+#pragma once
+
+#include "SkinMessage.h"
+#include "service/myFun.h"
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+class QAction;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QVBoxLayout;
+class QWebEngineView;
+
+// The client's main window: menu bar, tool bar, the pages of FunTabs (switched by commands,
+// no tab buttons), the status bar with the index ticker and the network gauge, and the
+// floating stock-code suggestion panel.
+//
+// Extending it:
+// - A page is found by name with page("DocPage") and brought to the front with
+//   showPage(page). Every page has a vertical layout; the pages that host a docked window
+//   (QuotaSite, TdNoticePanel, PaperPanel, WeekNoticePanel, orderPanel, NewStockPanel,
+//   TradeHelpPanel, NewsPanel, TvSite, ggsite) have a host panel with an empty vertical
+//   layout: dock a window by adding it to that layout (dockInto()).
+// - The report page DocPage offers three areas to fill: DocSearchBar (horizontal layout),
+//   DocClassArea (the left column above the my-stock list) and DocListArea (the rest).
+// - A command is one QAction named after its menu item or tool-bar button (command("N11")).
+//   It is created in setupMenus()/setupToolBar() with its handler; a command whose handler
+//   is still nullptr there is disabled. To wire one: declare and implement its handler
+//   (e.g. N11Click) and put it in place of the nullptr.
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    static QString formCaption();
+
+    QWidget *page(const QString &name) const;
+    void showPage(QWidget *page);
+    QAction *command(const QString &name) const;
+    // Puts a window into a host panel so that it fills the panel and follows its size.
+    static void dockInto(QWidget *hostPanel, QWidget *window);
+
+    // Start and shut-down.
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void CmdButton54Click();
+
+    // Timers.
+    void CMTimerTimer();
+    void UserinfotimerTimer();
+
+    // Application-wide events.
+    void ApplicationEvents1Exception();
+
+    // Commands.
+    void N41Click();
+    void N43Click();
+    void N45Click();
+    void N46Click();
+    void bsSkinSpeedButton8Click();
+
+    // Pages of FunTabs, in their order.
+    QStackedWidget *FunTabs = nullptr;
+    QWidget *DocPage = nullptr;
+    QWidget *QuotaPage = nullptr;
+    QWidget *TodayNoticePage = nullptr;
+    QWidget *IndexReportPage = nullptr;
+    QWidget *PaperPage = nullptr;
+    QWidget *WeekNoticePage = nullptr;
+    QWidget *orderPage = nullptr;
+    QWidget *NewStockPage = nullptr;
+    QWidget *TradeHelpPage = nullptr;
+    QWidget *NewsPage = nullptr;
+    QWidget *TvPage = nullptr;
+    QWidget *WhatBuyPage = nullptr;
+    QWidget *HomePage = nullptr;
+    QWidget *ggpage = nullptr;
+
+    // Host panels of docked windows.
+    QWidget *QuotaSite = nullptr;
+    QWidget *TdNoticePanel = nullptr;
+    QWidget *PaperPanel = nullptr;
+    QWidget *WeekNoticePanel = nullptr;
+    QWidget *orderPanel = nullptr;
+    QWidget *NewStockPanel = nullptr;
+    QWidget *TradeHelpPanel = nullptr;
+    QWidget *NewsPanel = nullptr;
+    QWidget *TvSite = nullptr;
+    QWidget *ggsite = nullptr;
+
+    // History dates of the six dated web pages (today at creation).
+    QDateEdit *bsSkinDateEdit1 = nullptr;
+    QDateEdit *bsSkinDateEdit2 = nullptr;
+    QDateEdit *bsSkinDateEdit3 = nullptr;
+    QDateEdit *bsSkinDateEdit4 = nullptr;
+    QDateEdit *bsSkinDateEdit5 = nullptr;
+    QDateEdit *bsSkinDateEdit6 = nullptr;
+
+    QWebEngineView *HomeBrowser = nullptr;
+
+    // Report page areas and the my-stock list.
+    QWidget *DocSearchBar = nullptr;
+    QWidget *DocClassArea = nullptr;
+    QWidget *DocListArea = nullptr;
+    QLineEdit *SearchKey = nullptr;   // created by the report browser; places StockListPnl
+    QToolButton *bsSkinSpeedButton17 = nullptr;
+    QPushButton *LoadMyStockList = nullptr;
+    QTreeWidget *MyStockListview = nullptr;
+
+    // Stock-code suggestion panel (floating over the window, hidden until a search fills it).
+    QFrame *StockListPnl = nullptr;
+    QListWidget *StockList = nullptr;
+
+    // Status bar.
+    QLabel *ShIndexText = nullptr;
+    QLabel *SZIndexText = nullptr;
+    QLabel *HS300IndexText = nullptr;
+    QLabel *HSIIndexText = nullptr;
+    QProgressBar *StatusProcc = nullptr;
+
+    QTimer *CMTimer = nullptr;           // memory trim, 10000 ms, from creation
+    QTimer *UpdateIndexTimer = nullptr;  // index ticker, 5000 ms, after login
+    QTimer *Userinfotimer = nullptr;     // account refresh, 60000 ms, after login
+
+    TFun MyFuns;
+    TSkinMessage Msg;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    using Handler = void (TMainForm::*)();
+
+    void setupMenus();
+    void setupToolBar();
+    void setupPages();
+    void setupStatusBar();
+    void setupTimers();
+    void setupDocPage();
+    void setupHomePage();
+    void placeStockListPanel();
+
+    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, Handler handler);
+    QWidget *addPage(const QString &name, const QString &caption);
+    QWidget *addWebPage(const QString &name, const QString &caption, const QString &panelName,
+                        QDateEdit **dateEdit, const QString &dateEditName);
+    void openHelpPage(const QString &settingKey, const QString &defaultPath);
+
+    bool m_shownOnce = false;
+};
+
+// The main window (created first at start-up, kept for the run).
+extern TMainForm *MainForm;
+
+// State shared by the main window's handlers.
+extern bool LoggedIn;                 // the login succeeded
+extern QString DiagStockCode;         // stock the next opening of the diagnosis page shows
+extern QString IndexOpinion;          // opinion filter of the index forecast
+extern QString RankMode;              // ranking mode, "Buy" or "Sel"
+extern QPointer<QLineEdit> FocusedCodeEdit;   // the code edit that the suggestion list fills
+
+// State of the report list.
+extern int CurReportKind;
+extern int CurPage;
+extern int PageCount;
+extern QString CurWhere;
+extern QString FilterWhere;
+extern int SortColumn;
+extern bool SortAscending;
