@@ -11,6 +11,7 @@ struct DemoSettings
     QString baseUrl;                            // "http://127.0.0.1:PORT"
     QString dataDir;                            // where files the demo generates are kept
     QHash<QString, int> calls;                  // SOAP requests received, by operation
+    QString updateFile;                         // what the update download serves (empty: Tessival)
 
     static DemoSettings &instance()
     {

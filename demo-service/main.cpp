@@ -1,6 +1,6 @@
 // tessival-demo-service: a local stand-in of the research service on loopback.
 //
-//   tessival-demo-service [--port N] [--version V] [--delay-ms N] [--data-dir DIR]
+//   tessival-demo-service [--port N] [--version V] [--delay-ms N] [--data-dir DIR] [--update-file FILE]
 //
 // --port 0 (the default) picks a free port. The first line printed is "port N".
 // GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time.
@@ -161,7 +161,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataOption(QStringLiteral("data-dir"),
                                         QStringLiteral("Folder for generated files (default: a temporary one)."),
                                         QStringLiteral("DIR"));
-    parser.addOptions({portOption, versionOption, delayOption, dataOption});
+    const QCommandLineOption updateFileOption(QStringLiteral("update-file"),
+                                              QStringLiteral("File the update download serves (default: the "
+                                                             "Tessival beside this program)."),
+                                              QStringLiteral("FILE"));
+    parser.addOptions({portOption, versionOption, delayOption, dataOption, updateFileOption});
     parser.process(app);
 
     QTemporaryDir temporaryData;
@@ -170,6 +174,7 @@ int main(int argc, char *argv[])
     settings.delayMs = parser.value(delayOption).toInt();
     settings.dataDir = parser.isSet(dataOption) ? parser.value(dataOption) : temporaryData.path();
     QDir().mkpath(settings.dataDir);
+    settings.updateFile = parser.value(updateFileOption);
 
     QHttpServer server;
     server.setMissingHandler(route);

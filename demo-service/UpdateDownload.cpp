@@ -1,0 +1,30 @@
+// The update download: the new client executable.
+
+#include "DemoRegistry.h"
+#include "DemoSettings.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace {
+
+// By default the demo hands out the client built beside it, so the update path can be tried
+// end to end; --update-file names another file.
+QString servedFile()
+{
+    const QString chosen = DemoSettings::instance().updateFile;
+    return chosen.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Tessival") : chosen;
+}
+
+const DemoRegistration registration([](DemoRegistry &registry) {
+    registry.addPage(QStringLiteral("/update/download.php"), [](const PageRequest &request) {
+        if (request.query.queryItemValue(QStringLiteral("type")) != QLatin1String("pro"))
+            return PageAnswer::notFound();
+        QFile file(servedFile());
+        if (!file.open(QIODevice::ReadOnly))
+            return PageAnswer::notFound();
+        return PageAnswer{200, "application/octet-stream", file.readAll(), {}};
+    });
+});
+
+} // namespace

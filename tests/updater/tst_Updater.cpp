@@ -1,0 +1,257 @@
+#include "support/DemoService.h"
+#include "support/ModalAnswerer.h"
+#include "support/TempProgramFolder.h"
+#include "updater/MainUnit.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QMap>
+#include <QMessageBox>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+const QString Warning = QStringLiteral("升级失败,请重新运行程序");
+
+QByteArray standInClient()
+{
+    QFile file(QStringLiteral(STAND_IN_CLIENT));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Every file under the folder (hidden ones too), by relative path, with its content.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        QFile file(path);
+        files.insert(QDir(folder).relativeFilePath(path), file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+    }
+    return files;
+}
+
+// An HTTP server answered by hand, for what the demo service does not do: a transfer that
+// breaks off, an answer without a length, noting when the request arrives.
+class HandServer : public QObject
+{
+public:
+    std::function<void(QTcpSocket *)> answer;
+    QTcpSocket *socket = nullptr;   // the last connection, owned by the server
+    int requests = 0;
+
+    HandServer()
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *next = m_server.nextPendingConnection()) {
+                auto request = std::make_shared<QByteArray>();
+                connect(next, &QTcpSocket::readyRead, this, [this, next, request] {
+                    *request += next->readAll();
+                    if (!request->contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    socket = next;
+                    if (answer)
+                        answer(next);
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+};
+
+// A loopback port that nobody listens on.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+QLabel *progressLabel(const TMainForm &form)
+{
+    return form.findChild<QLabel *>(QStringLiteral("Label2"));
+}
+
+} // namespace
+
+class TestUpdater : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void downloadStartsOneSecondAfterShowing();
+    void completedUpdateInstallsAndStartsClient();
+    void unannouncedLengthShowsBytes();
+    void failureKeepsInstalledClient_data();
+    void failureKeepsInstalledClient();
+    void demoServesBuiltClient();
+
+private:
+    QByteArray m_client;
+};
+
+void TestUpdater::initTestCase()
+{
+    m_client = standInClient();
+    QVERIFY(m_client.size() > 2000);
+}
+
+void TestUpdater::downloadStartsOneSecondAfterShowing()
+{
+    HandServer server;
+    QElapsedTimer clock;
+    qint64 requestedAt = -1;
+    server.answer = [&](QTcpSocket *socket) {
+        requestedAt = clock.elapsed();
+        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+    };
+    TempProgramFolder folder(server.baseUrl());
+    ModalAnswerer answerer({QMessageBox::Ok});
+
+    TMainForm form(folder.path());
+    QTest::qWait(1200);
+    QCOMPARE(server.requests, 0);  // nothing happens before the window shows
+
+    clock.start();
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(requestedAt >= 0, 5000);
+    QVERIFY2(requestedAt >= 1000, qPrintable(QStringLiteral("requested after %1 ms").arg(requestedAt)));
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{Warning}, 5000);
+    QCOMPARE(server.requests, 1);
+}
+
+void TestUpdater::completedUpdateInstallsAndStartsClient()
+{
+    DemoService demo({QStringLiteral("--update-file"), QStringLiteral(STAND_IN_CLIENT)});
+    QVERIFY(demo.isRunning());
+    TempProgramFolder folder(demo.baseUrl());
+    folder.writeRecorder(QStringLiteral("Tessival"));  // the installed, older client
+    ModalAnswerer answerer;
+
+    TMainForm form(folder.path());
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 10000);
+
+    QCOMPARE(folder.readFile(QStringLiteral("Tessival")), m_client);
+    QVERIFY(QFileInfo(folder.file(QStringLiteral("Tessival"))).isExecutable());
+    QCOMPARE(folder.recorded(QStringLiteral("Tessival")), QStringList{QStringLiteral("ran")});
+    QCOMPARE(progressLabel(form)->text(), QStringLiteral("已完成: 100.0%"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot),
+             (QStringList{QStringLiteral("settings.ini"), QStringLiteral("Tessival"), QStringLiteral("Tessival.ran")}));
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void TestUpdater::unannouncedLengthShowsBytes()
+{
+    HandServer server;
+    const QByteArray client = m_client;
+    server.answer = [client](QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Type: application/octet-stream\r\n\r\n");
+        socket->write(client);
+        socket->disconnectFromHost();
+    };
+    TempProgramFolder folder(server.baseUrl());
+    folder.writeRecorder(QStringLiteral("Tessival"));
+    ModalAnswerer answerer;
+
+    TMainForm form(folder.path());
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 10000);
+    QCOMPARE(progressLabel(form)->text(), QStringLiteral("已完成: %1 字节").arg(client.size()));
+    QCOMPARE(folder.readFile(QStringLiteral("Tessival")), client);
+    QCOMPARE(folder.recorded(QStringLiteral("Tessival")), QStringList{QStringLiteral("ran")});
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+enum class Failure { Unreachable, CutOff, NotExecutable, NotFound, TargetIsFolder };
+
+void TestUpdater::failureKeepsInstalledClient_data()
+{
+    QTest::addColumn<Failure>("failure");
+    QTest::newRow("host unreachable") << Failure::Unreachable;
+    QTest::newRow("transfer cut off midway") << Failure::CutOff;
+    QTest::newRow("body is no executable") << Failure::NotExecutable;
+    QTest::newRow("HTTP 404") << Failure::NotFound;
+    QTest::newRow("target cannot be replaced") << Failure::TargetIsFolder;
+}
+
+void TestUpdater::failureKeepsInstalledClient()
+{
+    QFETCH(Failure, failure);
+
+    QTemporaryDir files;
+    const QString textFile = files.filePath(QStringLiteral("notes.txt"));
+    QFile text(textFile);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("This is no program.\n").repeated(200));
+    text.close();
+
+    QString servedFile = QStringLiteral(STAND_IN_CLIENT);
+    if (failure == Failure::NotExecutable)
+        servedFile = textFile;
+    if (failure == Failure::NotFound)
+        servedFile = files.filePath(QStringLiteral("missing"));
+    DemoService demo({QStringLiteral("--update-file"), servedFile});
+    QVERIFY(demo.isRunning());
+
+    HandServer server;
+    const QByteArray firstHalf = m_client.left(1000);
+    server.answer = [firstHalf](QTcpSocket *socket) {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 2000\r\nContent-Type: application/octet-stream\r\n\r\n");
+        socket->write(firstHalf);
+    };
+
+    QString host = demo.baseUrl();
+    if (failure == Failure::Unreachable)
+        host = QStringLiteral("http://127.0.0.1:%1").arg(closedPort());
+    if (failure == Failure::CutOff)
+        host = server.baseUrl();
+    TempProgramFolder folder(host);
+    if (failure == Failure::TargetIsFolder)
+        folder.writeFile(QStringLiteral("Tessival/inside.txt"), "kept");
+    else
+        folder.writeRecorder(QStringLiteral("Tessival"));
+    const QMap<QString, QByteArray> before = snapshot(folder.path());
+    ModalAnswerer answerer({QMessageBox::Ok});
+
+    TMainForm form(folder.path());
+    form.show();
+    if (failure == Failure::CutOff) {
+        QTRY_COMPARE_WITH_TIMEOUT(progressLabel(form)->text(), QStringLiteral("已完成: 50.0%"), 5000);
+        server.socket->disconnectFromHost();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{Warning}, 10000);
+
+    QVERIFY(form.isVisible());
+    QTest::qWait(300);  // time for a wrongly started client to leave its trace
+    QVERIFY(form.isVisible());
+    QCOMPARE(snapshot(folder.path()), before);  // byte for byte, and no temporary file left
+    QVERIFY(!QFileInfo::exists(folder.file(QStringLiteral("Tessival.ran"))));
+}
+
+void TestUpdater::demoServesBuiltClient()
+{
+    QFile built(QStringLiteral(TESSIVAL_BIN_DIR "/Tessival"));
+    if (!built.open(QIODevice::ReadOnly))
+        QSKIP("the client is not built");
+    DemoService demo;
+    QVERIFY(demo.isRunning());
+    QCOMPARE(demo.get(QStringLiteral("/update/download.php?type=pro")), built.readAll());
+    QVERIFY(demo.get(QStringLiteral("/update/download.php?type=other")).isEmpty());
+}
+
+QTEST_MAIN(TestUpdater)
+#include "tst_Updater.moc"
