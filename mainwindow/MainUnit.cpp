@@ -634,13 +634,15 @@ void TMainForm::FormCreate()
     placeStockListPanel();
 }
 
-void TMainForm::showEvent(QShowEvent *event)
+void TMainForm::setVisible(bool visible)
 {
-    QMainWindow::showEvent(event);
-    if (!m_shownOnce && !event->spontaneous()) {
+    if (visible && !m_shownOnce) {
         m_shownOnce = true;
         FormShow();
+        if (!LoggedIn)
+            return;
     }
+    QMainWindow::setVisible(visible);
 }
 
 void TMainForm::FormShow()

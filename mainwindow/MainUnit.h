@@ -140,8 +140,11 @@ public:
     TFun MyFuns;
     TSkinMessage Msg;
 
+    // The first showing runs FormShow before the window goes on screen: after a cancelled
+    // login the window is never shown.
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
