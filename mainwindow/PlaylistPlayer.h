@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QMediaPlayer>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+
+class QAudioOutput;
+class QNetworkReply;
+class QVideoWidget;
+
+// Plays a channel address the way the video window's player does: it fetches the address,
+// reads it as a playlist (ASX, M3U or PLS; anything else is played as it is) and plays the
+// entries one after the other. A new address replaces what played before. An entry that
+// cannot be played is skipped; after the last one the player stops.
+class PlaylistPlayer : public QObject
+{
+    Q_OBJECT
+public:
+    explicit PlaylistPlayer(QObject *parent = nullptr);
+    ~PlaylistPlayer() override;
+
+    void setVideoOutput(QVideoWidget *output);
+    // Sound goes out only when the machine has an audio device; otherwise there is none.
+    QAudioOutput *audioOutput() const { return m_audio; }
+    QMediaPlayer *player() { return &m_player; }
+
+    void setUrl(const QString &address);
+    QString url() const { return m_address; }
+
+    QList<QUrl> entries() const { return m_entries; }
+    int currentEntry() const { return m_current; }   // -1 while nothing plays
+    QString statusText() const { return m_status; }
+
+signals:
+    void entryStarted(int index, const QUrl &entry);
+    void statusTextChanged(const QString &text);
+
+private:
+    static constexpr qint64 MaxPlaylistBytes = 1024 * 1024;
+
+    void playlistArrived();
+    void checkPlaylistSize(qint64 received);
+    void play(int index);
+    void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void playNextLater();
+    void setStatus(const QString &text);
+
+    QNetworkAccessManager m_network;
+    QMediaPlayer m_player;
+    QAudioOutput *m_audio = nullptr;
+    QPointer<QNetworkReply> m_pending;
+    QString m_address;
+    QList<QUrl> m_entries;
+    int m_current = -1;
+    int m_generation = 0;   // counts addresses, so late work for an old one is dropped
+    QString m_status;
+};
