@@ -13,7 +13,12 @@ namespace {
 QString servedFile()
 {
     const QString chosen = DemoSettings::instance().updateFile;
-    return chosen.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/Tessival") : chosen;
+#if defined(Q_OS_WIN)
+    const QString builtClient = QStringLiteral("/Tessival.exe");
+#else
+    const QString builtClient = QStringLiteral("/Tessival");
+#endif
+    return chosen.isEmpty() ? QCoreApplication::applicationDirPath() + builtClient : chosen;
 }
 
 const DemoRegistration registration([](DemoRegistry &registry) {

@@ -20,7 +20,11 @@
 
 namespace {
 
+#if defined(Q_OS_WIN)
+const QString ClientExecutable = QStringLiteral("Tessival.exe");
+#else
 const QString ClientExecutable = QStringLiteral("Tessival");
+#endif
 
 // The gauge holds an int; very long downloads are shown on a scale of their own.
 int gaugeUnits(qint64 bytes, qint64 announcedBytes)
