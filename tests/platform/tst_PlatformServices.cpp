@@ -22,7 +22,7 @@ public:
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttonTexts;
     QString defaultButtonText;
-    QString styleSheet;
+    QColor background;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -36,7 +36,7 @@ protected:
                 buttonTexts.append(button->text());
             buttonTexts.sort();
             defaultButtonText = box->defaultButton() ? box->defaultButton()->text() : QString();
-            styleSheet = box->styleSheet().isEmpty() ? qApp->styleSheet() : box->styleSheet();
+            background = box->palette().color(QPalette::Window);
         }
         return false;
     }
@@ -91,7 +91,7 @@ void TestPlatformServices::messageBox()
     QFETCH(int, icon);
     QFETCH(QStringList, buttons);
 
-    const QString skin = QStringLiteral("QMessageBox { background: #102030; }");
+    const QString skin = QStringLiteral("QMessageBox { background-color: #102030; }");
     qApp->setStyleSheet(skin);
     MessageBoxWatcher watcher;
     qApp->installEventFilter(&watcher);
@@ -114,7 +114,7 @@ void TestPlatformServices::messageBox()
     QCOMPARE(watcher.buttonTexts, buttons);
     QCOMPARE(watcher.defaultButtonText, kind == u"question" ? QStringLiteral("是") : QStringLiteral("确定"));
     QVERIFY(!watcher.title.isEmpty());
-    QCOMPARE(watcher.styleSheet, skin);
+    QCOMPARE(watcher.background, QColor(0x10, 0x20, 0x30));   // the application's skin reached the box
 }
 
 void TestPlatformServices::shortDateParsing_data()
