@@ -11,7 +11,6 @@ DemoAccounts &DemoAccounts::instance()
 DemoAccounts::DemoAccounts()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    auto add = [this](DemoAccount account) { m_accounts.insert(account.userName, account); };
     // The account the README names for trying the client.
     add({QStringLiteral("demo"), QStringLiteral("demo123"), QStringLiteral("VIP会员"),
          QDateTime(now.date().addDays(365), QTime(0, 0)), 365, 1280.5,
@@ -31,6 +30,20 @@ DemoAccounts::DemoAccounts()
          QStringLiteral("OK\reightlines\r1\r钻石会员\r%1\r90\r88.50\r附加").arg(expiry)});
     add({QStringLiteral("nodate"), QStringLiteral("nodate"), QStringLiteral("VIP会员"), {}, 0, 0, {},
          QStringLiteral("OK\rnodate\r1\r钻石会员\r明年\r90\r88.50")});
+    // Login replies of other shapes: three lines, a refusal in lower case.
+    add({QStringLiteral("brief"), QStringLiteral("brief1"), {}, {}, 0, 0, {}, QStringLiteral("OK\rbrief\r1")});
+    add({QStringLiteral("locked"), QStringLiteral("locked1"), {}, {}, 0, 0, {}, QStringLiteral("fail\r账户已停用")});
+    // Its password scrambles to a text that starts with a carriage return.
+    add({QStringLiteral("quirk"), QStringLiteral("z1234"), QStringLiteral("普通会员"),
+         QDateTime(now.date().addDays(10), QTime(0, 0)), 10, 1, {}, {}});
+}
+
+bool DemoAccounts::add(const DemoAccount &account)
+{
+    if (m_accounts.contains(account.userName))
+        return false;
+    m_accounts.insert(account.userName, account);
+    return true;
 }
 
 DemoAccount *DemoAccounts::check(const QString &userName, const QString &password)

@@ -27,6 +27,8 @@ public:
     // The account when the name and password match, else nullptr.
     DemoAccount *check(const QString &userName, const QString &password);
     DemoAccount *find(const QString &userName);
+    // Adds the account unless its name is taken; false when taken.
+    bool add(const DemoAccount &account);
 
     // The seven-line account reply shared by "login" and "userinfo".
     static QString accountReply(const DemoAccount &account);

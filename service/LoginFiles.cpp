@@ -1,0 +1,113 @@
+#include "LoginFiles.h"
+
+#include "NumberText.h"
+#include "myFun.h"
+
+#include "platform/AppSettings.h"
+#include "platform/Gbk.h"
+#include "platform/ProfileIni.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString Section = QStringLiteral("application");
+
+QString configFile()
+{
+    return TFun::GetAppFile(QStringLiteral("marvosk.ini"));
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+QString trimControl(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && text.at(start).unicode() <= u' ')
+        ++start;
+    while (end > start && text.at(end - 1).unicode() <= u' ')
+        --end;
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+bool IniBool(const QString &text)
+{
+    if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+        return false;
+    return TextToInt(text, 0) != 0;
+}
+
+RememberedLogin ReadRememberedLogin()
+{
+    const QString file = configFile();
+    RememberedLogin login;
+    login.userName = TFun::ReadIni(file, Section, QStringLiteral("username"), QString());
+    login.saveUser = IniBool(TFun::ReadIni(file, Section, QStringLiteral("saveuser"), QStringLiteral("false")));
+    const QByteArray scrambled = TFun::ReadIniBytes(file, Section, QStringLiteral("password"), QByteArray());
+    login.password = Gbk::decode(TFun::DecryptStr(scrambled, AppSettings::scramblerKey()));
+    login.savePass = IniBool(TFun::ReadIni(file, Section, QStringLiteral("savepass"), QStringLiteral("false")));
+    return login;
+}
+
+void WriteRememberedLogin(const RememberedLogin &login)
+{
+    const QString file = configFile();
+    TFun::WriteIni(file, Section, QStringLiteral("username"), login.saveUser ? login.userName : QString());
+    TFun::WriteIni(file, Section, QStringLiteral("saveuser"), boolText(login.saveUser));
+    QByteArray scrambled;
+    if (login.savePass) {
+        scrambled = TFun::EncryptStr(Gbk::encode(login.password), AppSettings::scramblerKey());
+        if (!CanStoreScrambled(scrambled))
+            scrambled.clear();
+    }
+    TFun::WriteIniBytes(file, Section, QStringLiteral("password"), scrambled);
+    TFun::WriteIni(file, Section, QStringLiteral("savepass"), boolText(login.savePass));
+}
+
+bool CanStoreScrambled(const QByteArray &scrambled)
+{
+    if (scrambled.size() > ProfileIni::MaxValueBytes)
+        return false;
+    if (scrambled.contains('\0') || scrambled.contains('\r') || scrambled.contains('\n'))
+        return false;
+    if (scrambled.isEmpty())
+        return true;
+    if (isBlank(scrambled.front()) || isBlank(scrambled.back()))
+        return false;
+    const bool quoted = scrambled.size() >= 2 && (scrambled.front() == '"' || scrambled.front() == '\'')
+                        && scrambled.back() == scrambled.front();
+    return !quoted;
+}
+
+QString InstalledVersion()
+{
+    const QString version = TFun::ReadIni(TFun::GetAppFile(QStringLiteral("ver.dll")), QStringLiteral("ver"),
+                                          QStringLiteral("ver"), QStringLiteral("1.0"));
+    return trimControl(version);
+}
+
+bool UpdateAnnounced(const QString &answer, const QString &installed)
+{
+    return !answer.isEmpty() && answer != installed;
+}
+
+bool CodeTableNeedsFetch(const QString &path, const QDateTime &now)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const qint64 wholeHours = qAbs(TFun::GetFileDate(path).msecsTo(now)) / (3600 * 1000);
+    return wholeHours > 1;
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The login dialog's files in the program folder: the remembered credentials in
+// "marvosk.ini", the installed version in "ver.dll" and the age of the code-table files.
+
+struct RememberedLogin
+{
+    QString userName;
+    QString password;
+    bool saveUser = false;
+    bool savePass = false;
+};
+
+// A Boolean of the configuration file: "True" or "False" in any letter case, or a number
+// (non-zero is true); any other text is false.
+bool IniBool(const QString &text);
+
+// What "marvosk.ini" holds (every value with its default when missing).
+RememberedLogin ReadRememberedLogin();
+// Writes "username", "saveuser", "password", "savepass" in that order; a value is empty when
+// its box is not ticked. A password whose scrambled form would not come back whole from the
+// file is written empty, as if its box were not ticked. Throws Error when a write is refused.
+void WriteRememberedLogin(const RememberedLogin &login);
+
+// True when the scrambled bytes survive a trip through a profile-string value unchanged: no
+// zero byte, CR or LF, no blank at either end, no pair of enclosing quotes, not too long.
+bool CanStoreScrambled(const QByteArray &scrambled);
+
+// The installed version: "ver" of section "ver" in "ver.dll", default "1.0", without blanks
+// and control characters at either end.
+QString InstalledVersion();
+// True when the service's answer announces another version (exact comparison, not trimmed;
+// an empty answer means the service could not say).
+bool UpdateAnnounced(const QString &answer, const QString &installed);
+
+// True when the code-table file is missing or was last written two whole hours or more away
+// from now, in either direction.
+bool CodeTableNeedsFetch(const QString &path, const QDateTime &now);

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "LoginLog.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The login dialog: restores the remembered credentials, checks once for a newer client
+// (starting the updater when the service announces one), logs the user in, remembers the
+// credentials as asked and refreshes old code tables. Closes with Accepted after a login.
+class TLoginForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TLoginForm(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildLayout();
+    void FormShow();
+    bool UserNameKeyDown(int key);
+    bool PasswdKeyDown(int key);
+    void updateTimerTimer();
+    void LoginButtonClick();
+    void bsSkinButton2Click();
+    void bsSkinButton1Click();
+    void Label1Click();
+    void Label2Click();
+
+    // The login's guarded steps after the input checks.
+    void Login();
+    void RefreshCodeTable(const QString &fileName, const QString &kind);
+    void ShowBusy();
+    void HideBusy();
+    void OpenServicePage(int width, int height, const QString &caption, const QString &path);
+
+    QLabel *Image1 = nullptr;
+    QLineEdit *UserName = nullptr;
+    QLineEdit *Passwd = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QCheckBox *saveuser = nullptr;
+    QCheckBox *savepass = nullptr;
+    QPushButton *LoginButton = nullptr;
+    QPushButton *bsSkinButton2 = nullptr;
+    QPushButton *bsSkinButton1 = nullptr;
+    QLabel *CheckUpdateLab = nullptr;
+    QTimer updateTimer;
+
+    TLoginLog Log;
+    bool BusyShown = false;
+};
+
+// The one login dialog of the run (see ShowLoginForm).
+extern QPointer<TLoginForm> LoginForm;

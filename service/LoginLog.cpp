@@ -1,0 +1,34 @@
+#include "LoginLog.h"
+
+#include "platform/Error.h"
+#include "platform/Gbk.h"
+
+#include <QFile>
+#include <QTime>
+
+TLoginLog::TLoginLog(QString file)
+    : m_file(std::move(file))
+{
+}
+
+void TLoginLog::Start(const QString &file)
+{
+    m_file = file;
+    m_lines.clear();
+}
+
+QString TLoginLog::Stamp(const QTime &time)
+{
+    return time.toString(QStringLiteral("hh:mm:mm"));
+}
+
+void TLoginLog::Add(const QString &message)
+{
+    m_lines.append(Stamp(QTime::currentTime()) + message);
+    QByteArray content;
+    for (const QString &line : std::as_const(m_lines))
+        content += Gbk::encode(line) + "\r\n";
+    QFile out(m_file);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size())
+        throw Error(QStringLiteral("Cannot write %1").arg(m_file));
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The proxy settings of this run (SysInfo): shown at creation, stored by 确认 when the server
+// and port are valid, never saved to disk.
+class TProxyForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TProxyForm(QWidget *parent = nullptr);
+
+private:
+    void BuildLayout();
+    void FormCreate();
+    void BitBtn1Click();
+
+    QCheckBox *ProxyEnabled = nullptr;
+    QRadioButton *Socks5 = nullptr;
+    QRadioButton *Socks4 = nullptr;
+    QLineEdit *ProxyServer = nullptr;
+    QLineEdit *ProxyPort = nullptr;
+    QLineEdit *ProxyUserName = nullptr;
+    QLineEdit *ProxyPassWd = nullptr;
+    QPushButton *BitBtn1 = nullptr;
+    QPushButton *BitBtn2 = nullptr;
+};
+
+extern QPointer<TProxyForm> ProxyForm;
