@@ -1,5 +1,5 @@
-// Password change, and the sign-up, password-recovery and profile pages. The pages end with
-// the signal links the client's browser window reacts to.
+// Password change, and the sign-up and password-recovery pages. The pages end with the signal
+// link the client's browser window reacts to.
 
 #include "DemoAccounts.h"
 #include "DemoRegistry.h"
@@ -91,21 +91,6 @@ PageAnswer recoverPassword(const PageRequest &request)
     return PageAnswer::html(signalPage(title, QStringLiteral("Plindor://regok/")));
 }
 
-PageAnswer editProfile(const PageRequest &request)
-{
-    const QString path = QStringLiteral("/member/edit_info.php");
-    const QString fields = field(QStringLiteral("昵称"), QStringLiteral("nickname"))
-                           + field(QStringLiteral("电子邮件"), QStringLiteral("email"))
-                           + field(QStringLiteral("手机号码"), QStringLiteral("mobile"));
-    const QString title = QStringLiteral("个人资料");
-    if (request.method != "POST")
-        return PageAnswer::html(page(title, form(path, fields, {})));
-    const QUrlQuery values = formValues(request);
-    if (value(values, QStringLiteral("nickname")).isEmpty())
-        return PageAnswer::html(page(title, form(path, fields, QStringLiteral("请填写昵称"))));
-    return PageAnswer::html(signalPage(title, QStringLiteral("Plindor://modifyok/")));
-}
-
 SoapAnswer changePassword(const QStringList &params)
 {
     DemoAccount *account = DemoAccounts::instance().check(params.value(0), params.value(1));
@@ -122,7 +107,6 @@ const DemoRegistration registration([](DemoRegistry &registry) {
     registry.addOperation(QStringLiteral("changepassword"), changePassword);
     registry.addPage(QStringLiteral("/member/reg_mobi.php"), signUp);
     registry.addPage(QStringLiteral("/member/reg_mobi_getpwd.php"), recoverPassword);
-    registry.addPage(QStringLiteral("/member/edit_info.php"), editProfile);
 });
 
 } // namespace

@@ -1,7 +1,6 @@
 #include "AccountReply.h"
 
-#include "NumberText.h"
-
+#include "platform/NumberText.h"
 #include "platform/ShortDate.h"
 
 bool ReadAccountReply(const QStringList &lines, TUserInfo &info)
@@ -10,7 +9,7 @@ bool ReadAccountReply(const QStringList &lines, TUserInfo &info)
         return false;
     info.Grade = lines.at(3);
     info.EndTime = ShortDate::strToDateTime(lines.at(4));
-    info.EndDays = TextToInt(lines.at(5), 0);
-    info.Money = TextToFloat(lines.at(6), 0);
+    info.EndDays = NumberText::toInt32(lines.at(5)).value_or(0);
+    info.Money = NumberText::toFloat(lines.at(6)).value_or(0);
     return true;
 }

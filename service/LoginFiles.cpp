@@ -1,10 +1,10 @@
 #include "LoginFiles.h"
 
-#include "NumberText.h"
 #include "myFun.h"
 
 #include "platform/AppSettings.h"
 #include "platform/Gbk.h"
+#include "platform/NumberText.h"
 #include "platform/ProfileIni.h"
 
 #include <QFileInfo>
@@ -47,7 +47,7 @@ bool IniBool(const QString &text)
         return true;
     if (text.compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
         return false;
-    return TextToInt(text, 0) != 0;
+    return NumberText::toInt32(text).value_or(0) != 0;
 }
 
 RememberedLogin ReadRememberedLogin()

@@ -1,8 +1,9 @@
 #include "ProxyUnit.h"
 
-#include "NumberText.h"
 #include "ShareUnit.h"
 #include "myFun.h"
+
+#include "platform/NumberText.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -100,7 +101,7 @@ void TProxyForm::BitBtn1Click()
     SysInfo.ProxyType = Socks5->isChecked() ? QStringLiteral("Socks5") : QStringLiteral("Socks4");
     SysInfo.ProxyEnabled = ProxyEnabled->isChecked();
     SysInfo.ProxyHost = ProxyServer->text();
-    SysInfo.ProxyPort = TextToInt(ProxyPort->text(), 0);
+    SysInfo.ProxyPort = NumberText::toInt32(ProxyPort->text()).value_or(0);
     SysInfo.ProxyUser = ProxyUserName->text();
     SysInfo.ProxyPassword = ProxyPassWd->text();
 }
