@@ -117,7 +117,8 @@ private slots:
     void rememberedCredentials_data();
     void rememberedCredentials();
     void logOfFullLogin();
-    void unwritableLogShowsConnectionError();
+    void connectionError_data();
+    void connectionError();
     void codeTableAge_data();
     void codeTableAge();
     void codeTableRule_data();
@@ -264,8 +265,8 @@ void TestLoginForm::loggedIn_data()
     const QDate today = QDate::currentDate();
     QTest::newRow("seven lines") << QStringLiteral("demo") << QStringLiteral("demo123") << QStringLiteral("VIP会员")
                                  << today.addDays(365) << 365 << 1280.5;
-    QTest::newRow("days not a number") << QStringLiteral("forever") << QStringLiteral("forever1")
-                                       << QStringLiteral("终身会员") << today.addDays(90) << 0 << 88.5;
+    QTest::newRow("days not a number") << QStringLiteral("nodays") << QStringLiteral("nodays")
+                                       << QStringLiteral("钻石会员") << today.addDays(90) << 0 << 88.5;
     QTest::newRow("three lines") << QStringLiteral("brief") << QStringLiteral("brief1") << QString() << QDate() << 0 << 0.0;
 }
 
@@ -383,19 +384,33 @@ void TestLoginForm::logOfFullLogin()
     QVERIFY(Gbk::decode(hongKong).contains(QStringLiteral("HKHK")));
 }
 
-void TestLoginForm::unwritableLogShowsConnectionError()
+void TestLoginForm::connectionError_data()
 {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<bool>("logIsFolder");
+    QTest::addColumn<QString>("storedUser");
+    QTest::newRow("log cannot be written") << QStringLiteral("demo") << true << QString();
+    // The steps before the failure keep what they stored.
+    QTest::newRow("expiry is no date") << QStringLiteral("nodate") << false << QStringLiteral("nodate");
+}
+
+void TestLoginForm::connectionError()
+{
+    QFETCH(QString, user);
+    QFETCH(bool, logIsFolder);
+    QFETCH(QString, storedUser);
     TempProgramFolder folder(m_demo->baseUrl());
-    // A folder in place of the log file: the first log line cannot be written.
-    folder.writeFile(QStringLiteral("log.log/keep"), "x");
+    if (logIsFolder)
+        folder.writeFile(QStringLiteral("log.log/keep"), "x");
     Dialog dialog;
     QVERIFY(dialog.showReady());
     ModalAnswerer answerer;
-    dialog.logIn(QStringLiteral("demo"), QStringLiteral("demo123"));
+    dialog.logIn(user, user == QLatin1String("demo") ? QStringLiteral("demo123") : user, true);
     QTRY_COMPARE(answerer.texts(), QStringList{QStringLiteral("网络连接错误,请重试")});
     QVERIFY(dialog.login->isEnabled());
     QVERIFY(dialog.form->isVisible());
-    QVERIFY(UserInfo.UserName.isEmpty());
+    QCOMPARE(UserInfo.UserName, storedUser);
+    QVERIFY(!QFile::exists(folder.file(QStringLiteral("marvosk.ini"))));
 }
 
 void TestLoginForm::codeTableAge_data()
@@ -415,7 +430,7 @@ void TestLoginForm::codeTableAge()
     QFETCH(bool, fetched);
     TempProgramFolder folder(m_demo->baseUrl());
     const QDateTime written = QDateTime::currentDateTime().addSecs(ageSeconds);
-    for (const QString name : {QStringLiteral("codetable.dat"), QStringLiteral("codetablehk.dat")}) {
+    for (const QString &name : {QStringLiteral("codetable.dat"), QStringLiteral("codetablehk.dat")}) {
         folder.writeFile(name, "old");
         QFile file(folder.file(name));
         QVERIFY(file.open(QIODevice::ReadWrite));

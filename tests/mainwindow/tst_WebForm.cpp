@@ -1,0 +1,127 @@
+// The modal browser window on real pages of the demo service.
+
+#include "mainwindow/ClientUrlSchemes.h"
+#include "mainwindow/WebFormUnit.h"
+
+#include "support/DemoService.h"
+#include "support/ModalAnswerer.h"
+
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <memory>
+
+class TestWebForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void signalLinkClosesWindow_data();
+    void signalLinkClosesWindow();
+    void otherLinksNavigate();
+    void escapeCloses();
+
+private:
+    // Shows the window on the page and waits until it has loaded.
+    bool open(TWebForm &form, const QString &path);
+
+    std::unique_ptr<DemoService> m_demo;
+};
+
+void TestWebForm::initTestCase()
+{
+    m_demo = std::make_unique<DemoService>();
+    QVERIFY(m_demo->isRunning());
+}
+
+bool TestWebForm::open(TWebForm &form, const QString &path)
+{
+    QSignalSpy loaded(form.WebBrowser, &QWebEngineView::loadFinished);
+    form.Navigate(m_demo->baseUrl() + path);
+    form.show();
+    return loaded.wait(20000) && loaded.first().first().toBool();
+}
+
+void TestWebForm::signalLinkClosesWindow_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("sign-up") << QStringLiteral("/member/reg_mobi.php")
+                             << QStringLiteral("document.getElementById('username').value = 'webuser';"
+                                               "document.getElementById('password').value = 'pw';"
+                                               "document.getElementById('mobile').value = '13900000000';"
+                                               "document.getElementById('form').submit();")
+                             << QStringLiteral("注册成功,请登录");
+    QTest::newRow("password recovery") << QStringLiteral("/member/reg_mobi_getpwd.php")
+                                       << QStringLiteral("document.getElementById('username').value = 'demo';"
+                                                         "document.getElementById('mobile').value = '13900000000';"
+                                                         "document.getElementById('form').submit();")
+                                       << QStringLiteral("注册成功,请登录");
+    QTest::newRow("profile") << QStringLiteral("/member/edit_info.php")
+                             << QStringLiteral("document.getElementById('username').value = 'demo';"
+                                               "document.getElementById('password').value = 'demo123';"
+                                               "document.getElementById('profile').submit();")
+                             << QStringLiteral("资料修改成功");
+}
+
+void TestWebForm::signalLinkClosesWindow()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, script);
+    QFETCH(QString, message);
+    TWebForm form;
+    QVERIFY(open(form, path));
+    ModalAnswerer answerer;
+    form.WebBrowser->page()->runJavaScript(script);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 20000);
+    QCOMPARE(answerer.texts(), QStringList{message});
+    QCOMPARE(form.WebBrowser->url().path(), path);   // the signal link itself was not loaded
+}
+
+void TestWebForm::otherLinksNavigate()
+{
+    TWebForm form;
+    form.SetScrollBarsHidden(true);
+    QVERIFY(!form.WebBrowser->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
+    QVERIFY(open(form, QStringLiteral("/member/reg_mobi.php")));
+    ModalAnswerer answerer;
+    // A wrong entry stays on the service's own page.
+    QSignalSpy loaded(form.WebBrowser, &QWebEngineView::loadFinished);
+    form.WebBrowser->page()->runJavaScript(QStringLiteral("document.getElementById('form').submit();"));
+    QVERIFY(loaded.wait(20000));
+    QTest::qWait(200);
+    QVERIFY(form.isVisible());
+    QVERIFY(answerer.texts().isEmpty());
+    // A signal link with another path is none of the window's business either.
+    form.WebBrowser->page()->runJavaScript(QStringLiteral("window.location.href = 'Plindor://regok/more';"));
+    QTest::qWait(500);
+    QVERIFY(form.isVisible());
+    QVERIFY(answerer.texts().isEmpty());
+}
+
+void TestWebForm::escapeCloses()
+{
+    TWebForm form;
+    QVERIFY(open(form, QStringLiteral("/member/reg_mobi.php")));
+    QApplication::setActiveWindow(&form);
+    form.WebBrowser->setFocus();
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.WebBrowser;
+    QTest::keyClick(target, Qt::Key_Escape);
+    QTRY_VERIFY(!form.isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    registerClientUrlSchemes();
+    QApplication app(argc, argv);
+    TestWebForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_WebForm.moc"
