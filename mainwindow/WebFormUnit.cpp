@@ -1,11 +1,12 @@
 #include "WebFormUnit.h"
 
-#include "SignalLinkPage.h"
+#include "ServiceWebPage.h"
 
 #include "platform/MessageBox.h"
 
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -14,7 +15,8 @@ QPointer<TWebForm> WebForm;
 
 namespace {
 
-// The engine reports schemes in lower case; QUrl compares them that way too.
+// The engine reports schemes in lower case, links taken from the page keep them as written;
+// QUrl compares schemes and hosts without regard to case, paths exactly.
 const QUrl RegisteredLink(QStringLiteral("Plindor://regok/"));
 const QUrl ProfileSavedLink(QStringLiteral("Plindor://modifyok/"));
 
@@ -29,10 +31,16 @@ TWebForm::TWebForm(QWidget *parent)
     WebBrowser = new QWebEngineView(this);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     WebBrowser->setContextMenuPolicy(Qt::NoContextMenu);
-    auto *page = new TSignalLinkPage([](const QUrl &url) { return url == RegisteredLink || url == ProfileSavedLink; },
-                                     WebBrowser);
+    auto *page = new ServiceWebPage(WebBrowser);
+    page->setNavigationFilter([this](const QString &address) {
+        const QUrl url(address);
+        if (url != RegisteredLink && url != ProfileSavedLink)
+            return false;
+        // Acted upon from the event loop, outside the engine's own call.
+        QTimer::singleShot(0, this, [this, url] { WebBrowserBeforeNavigate2(url); });
+        return true;
+    });
     WebBrowser->setPage(page);
-    connect(page, &TSignalLinkPage::linkIntercepted, this, &TWebForm::WebBrowserBeforeNavigate2);
 
     StatusBar = new QStatusBar(this);
     StatusBar->setFixedHeight(14);
@@ -62,6 +70,9 @@ void TWebForm::SetScrollBarsHidden(bool hidden)
 
 void TWebForm::WebBrowserBeforeNavigate2(const QUrl &url)
 {
+    if (SignalHandled)
+        return;
+    SignalHandled = true;
     if (url == RegisteredLink)
         MessageBox::information(this, QStringLiteral("注册成功,请登录"));
     else if (url == ProfileSavedLink)

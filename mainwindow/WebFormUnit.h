@@ -26,6 +26,7 @@ private:
     void FormKeyPress();
 
     QStatusBar *StatusBar = nullptr;
+    bool SignalHandled = false;
 };
 
 extern QPointer<TWebForm> WebForm;

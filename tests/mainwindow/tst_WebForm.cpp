@@ -1,6 +1,6 @@
 // The modal browser window on real pages of the demo service.
 
-#include "mainwindow/ClientUrlSchemes.h"
+#include "mainwindow/ServiceWebPage.h"
 #include "mainwindow/WebFormUnit.h"
 
 #include "support/DemoService.h"
@@ -118,7 +118,7 @@ void TestWebForm::escapeCloses()
 
 int main(int argc, char *argv[])
 {
-    registerClientUrlSchemes();
+    ServiceWebPage::registerSignalSchemes();
     QApplication app(argc, argv);
     TestWebForm test;
     return QTest::qExec(&test, argc, argv);

@@ -7,7 +7,7 @@
 #include "service/UserInfo.h"
 #include "service/myFun.h"
 
-#include "mainwindow/ClientUrlSchemes.h"
+#include "mainwindow/ServiceWebPage.h"
 #include "mainwindow/WebFormUnit.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileIni.h"
@@ -614,7 +614,7 @@ void TestLoginForm::logStamp()
 
 int main(int argc, char *argv[])
 {
-    registerClientUrlSchemes();
+    ServiceWebPage::registerSignalSchemes();
     QApplication app(argc, argv);
     TestLoginForm test;
     return QTest::qExec(&test, argc, argv);
