@@ -4,6 +4,8 @@
 #include <QString>
 #include <QThread>
 
+#include "CodeTable.h"
+
 // The event a code search posts to the main window when its matches are ready.
 inline constexpr QEvent::Type WM_STOCKMATCHES = static_cast<QEvent::Type>(1124);
 
@@ -24,6 +26,7 @@ public:
     // The search itself (also usable without a thread): the result text, or a null string
     // when the key is too long to search.
     static QString Search(const QString &key, const QString &market);
+    static QString SearchTable(const QString &key, const TarrayRecord &table);
 
 protected:
     void run() override;
@@ -31,4 +34,7 @@ protected:
 private:
     QString Key;
     QString Market;
+    // The market's table as it stood when the search was made; the loads never run while
+    // searches do, and the copy shares the records rather than duplicating them.
+    TarrayRecord Table;
 };
