@@ -5,12 +5,14 @@
 #include "platform/AppPath.h"
 #include "platform/AppSettings.h"
 #include "platform/Error.h"
+#include "service/ChpwdUnit.h"
 #include "service/ClearMemoryUnit.h"
 #include "service/CodeTable.h"
 #include "service/LoginUnit.h"
 #include "service/ServiceHost.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
+#include "service/userinfounit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -178,8 +180,8 @@ void TMainForm::setupMenus()
     system->setObjectName(QStringLiteral("N36"));
     addCommand(system, QStringLiteral("N37"), QStringLiteral("设定自选股"), nullptr);
     addCommand(system, QStringLiteral("N38"), QStringLiteral("个人资料设定"), nullptr)->setVisible(false);
-    addCommand(system, QStringLiteral("N39"), QStringLiteral("账户信息"), nullptr);
-    addCommand(system, QStringLiteral("N40"), QStringLiteral("修改密码"), nullptr);
+    addCommand(system, QStringLiteral("N39"), QStringLiteral("账户信息"), &TMainForm::N39Click);
+    addCommand(system, QStringLiteral("N40"), QStringLiteral("修改密码"), &TMainForm::N40Click);
     addCommand(system, QStringLiteral("N41"), QStringLiteral("退出系统"), &TMainForm::N41Click);
 
     QMenu *help = bar->addMenu(menuCaption(QStringLiteral("帮助系统")));
@@ -586,6 +588,25 @@ void TMainForm::dockInto(QWidget *hostPanel, QWidget *window)
 void TMainForm::bsSkinSpeedButton8Click()
 {
     showPage(HomePage);
+}
+
+void TMainForm::ChangePasswordProcc()
+{
+    frmChpwd = new TfrmChpwd(this);
+    frmChpwd->exec();
+    delete frmChpwd;
+}
+
+void TMainForm::N39Click()
+{
+    frmUserinfo = new TfrmUserinfo(this);
+    frmUserinfo->exec();
+    delete frmUserinfo;
+}
+
+void TMainForm::N40Click()
+{
+    ChangePasswordProcc();
 }
 
 void TMainForm::N41Click()

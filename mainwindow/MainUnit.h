@@ -68,6 +68,9 @@ public:
     void ApplicationEvents1Exception();
 
     // Commands.
+    void ChangePasswordProcc();
+    void N39Click();
+    void N40Click();
     void N41Click();
     void N43Click();
     void N45Click();
