@@ -71,7 +71,7 @@ QString classTerm(int kind, const QString &caption)
     const QString value = literal(caption);
     switch (kind) {
     case 1:
-        if (caption == QLatin1String("最新报告"))
+        if (caption == QStringLiteral("最新报告"))
             return {};
         return QStringLiteral("(((pubdate>=UNIX_TIMESTAMP('") + value + QStringLiteral(" 00:00:00")
             + QStringLiteral("'))and(pubdate<=UNIX_TIMESTAMP('") + value + QStringLiteral(" 23:59:59")
@@ -85,7 +85,7 @@ QString classTerm(int kind, const QString &caption)
     case 6:
     case 7:
     case 9:
-        if (caption == QLatin1String("全部"))
+        if (caption == QStringLiteral("全部"))
             return {};
         return QStringLiteral("(writer='") + value + QStringLiteral("')");
     default:

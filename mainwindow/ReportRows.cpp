@@ -166,7 +166,7 @@ void styleActionCells(QTreeWidgetItem *row)
 {
     for (int column = 1; column < row->columnCount(); ++column) {
         const QString text = row->text(column).trimmed();
-        if (text == QLatin1String("点击预览") || text == QLatin1String("点击阅读")) {
+        if (text == QStringLiteral("点击预览") || text == QStringLiteral("点击阅读")) {
             row->setForeground(column, QColor(0, 0, 255));
             QFont font = row->font(column);
             font.setBold(true);

@@ -3,13 +3,10 @@
 #include "platform/Gbk.h"
 #include "service/myFun.h"
 
-#include <QTreeWidget>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <cmath>
-
-int SortColumn = 0;
-bool SortAscending = false;
 
 namespace {
 
@@ -57,18 +54,4 @@ int ContentListCompare(const QString &a, const QString &b, bool ascending)
 QString rowText(const QTreeWidgetItem *row, int column)
 {
     return row ? row->text(column) : QString();
-}
-
-void ContentListColumnClick(QTreeWidget *list, int column)
-{
-    SortColumn = column;
-    QList<QTreeWidgetItem *> rows;
-    while (list->topLevelItemCount() > 0)
-        rows.append(list->takeTopLevelItem(0));
-    const bool ascending = SortAscending;
-    std::stable_sort(rows.begin(), rows.end(), [column, ascending](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return ContentListCompare(rowText(a, column), rowText(b, column), ascending) < 0;
-    });
-    list->addTopLevelItems(rows);
-    SortAscending = !SortAscending;
 }

@@ -2,14 +2,10 @@
 
 #include <QString>
 
-class QTreeWidget;
 class QTreeWidgetItem;
 
-// The column sort shared by the report list and the lists of the forecast and ranking pages.
-// SortColumn is the last clicked column; SortAscending the direction of the next sort, which
-// starts descending and flips after every click, whatever list is clicked.
-extern int SortColumn;
-extern bool SortAscending;
+// The comparison of the column sort shared by the report list and the lists of the forecast
+// and ranking pages (ReportColumnSort.h).
 
 // Compares two cell texts: numbers (after removing every "%") by their difference in
 // thousandths, rounded half to even, so values closer than 0.0005 are equal; other texts by
@@ -18,6 +14,3 @@ int ContentListCompare(const QString &a, const QString &b, bool ascending);
 
 // The text of a column of a row: its caption for column 0, the sub-item column - 1 otherwise.
 QString rowText(const QTreeWidgetItem *row, int column);
-
-// A click on a column header: sort the list by that column, then flip the direction.
-void ContentListColumnClick(QTreeWidget *list, int column);

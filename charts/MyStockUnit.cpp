@@ -1,0 +1,187 @@
+#include "MyStockUnit.h"
+
+#include "platform/Gbk.h"
+#include "platform/MessageBox.h"
+#include "service/ShareUnit.h"
+#include "service/UserInfo.h"
+#include "service/appserver.h"
+#include "service/myFun.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+QList<TMyStockRec> MyStocks;
+TMyStockForm *MyStockForm = nullptr;
+
+namespace {
+
+QWidget *messageOwner()
+{
+    return mainFormWidget();
+}
+
+} // namespace
+
+TMyStockForm::TMyStockForm(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("MyStockForm"));
+    setWindowTitle(QStringLiteral("我的自选股"));
+    setFixedSize(274, 268);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto *toolBar = new QWidget(this);
+    toolBar->setObjectName(QStringLiteral("Panel19"));
+    toolBar->setFixedHeight(33);
+    auto *tools = new QHBoxLayout(toolBar);
+    tools->setContentsMargins(4, 2, 4, 2);
+    RefreshButton = new QPushButton(QStringLiteral("刷新数据"), toolBar);
+    RefreshButton->setObjectName(QStringLiteral("RefreshButton"));
+    RefreshButton->hide();
+    connect(RefreshButton, &QPushButton::clicked, this, &TMyStockForm::RefreshButtonClick);
+    RefreshListButton = new QPushButton(QStringLiteral("刷新列表"), toolBar);
+    RefreshListButton->setObjectName(QStringLiteral("RefreshListButton"));
+    RefreshListButton->hide();
+    connect(RefreshListButton, &QPushButton::clicked, this, &TMyStockForm::RefreshListButtonClick);
+    tools->addStretch(1);
+    bsSkinSpeedButton1 = new QToolButton(toolBar);
+    bsSkinSpeedButton1->setObjectName(QStringLiteral("bsSkinSpeedButton1"));
+    bsSkinSpeedButton1->setText(QStringLiteral(" 添加"));
+    bsSkinSpeedButton1->setAutoRaise(true);
+    connect(bsSkinSpeedButton1, &QToolButton::clicked, this, &TMyStockForm::bsSkinSpeedButton1Click);
+    tools->addWidget(bsSkinSpeedButton1);
+    bsSkinSpeedButton2 = new QToolButton(toolBar);
+    bsSkinSpeedButton2->setObjectName(QStringLiteral("bsSkinSpeedButton2"));
+    bsSkinSpeedButton2->setText(QStringLiteral("  删除"));
+    bsSkinSpeedButton2->setAutoRaise(true);
+    connect(bsSkinSpeedButton2, &QToolButton::clicked, this, &TMyStockForm::bsSkinSpeedButton2Click);
+    tools->addWidget(bsSkinSpeedButton2);
+    layout->addWidget(toolBar);
+
+    MyStockListview = new QTreeWidget(this);
+    MyStockListview->setObjectName(QStringLiteral("MyStockListview"));
+    MyStockListview->setHeaderLabels({QStringLiteral("股票代码"), QStringLiteral("股票名称"), QStringLiteral("加入日期")});
+    MyStockListview->setColumnWidth(0, 80);
+    MyStockListview->setColumnWidth(1, 80);
+    MyStockListview->setColumnWidth(2, 100);
+    MyStockListview->header()->setSectionResizeMode(QHeaderView::Fixed);
+    MyStockListview->setRootIsDecorated(false);
+    MyStockListview->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MyStockListview->setSelectionBehavior(QAbstractItemView::SelectRows);
+    MyStockListview->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    layout->addWidget(MyStockListview, 1);
+
+    aInputbox = new QInputDialog(this);
+    aInputbox->setObjectName(QStringLiteral("aInputbox"));
+    aInputbox->setWindowTitle(QStringLiteral("自选股"));
+    aInputbox->setLabelText(QStringLiteral("请输入股票代码"));
+    aInputbox->setOkButtonText(QStringLiteral("确定"));
+    aInputbox->setCancelButtonText(QStringLiteral("取消"));
+}
+
+void TMyStockForm::RefreshButtonClick()
+{
+    try {
+        const QString reply = CallSoap(QStringLiteral("getmystockcode"), {UserInfo.UserName, UserInfo.Password});
+        if (reply.trimmed().isEmpty())
+            return;
+        const QStringList lines = SplitLines(reply);
+        if (!lines.isEmpty())
+            MyStocks.resize(lines.size());
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const QStringList fields = SplitFields(lines.at(i));
+            if (fields.isEmpty())
+                continue;
+            // A line with fewer than three fields ends the fetch there.
+            if (fields.size() < 3)
+                return;
+            TMyStockRec &record = MyStocks[i];
+            record.Code = Gbk::leftBytes(fields.at(0), TMyStockRec::CodeBytes);
+            record.Name = Gbk::leftBytes(fields.at(1), TMyStockRec::NameBytes);
+            record.AddDate = Gbk::leftBytes(fields.at(2), TMyStockRec::AddDateBytes);
+        }
+    } catch (const std::exception &) {
+        // A failed fetch changes nothing more and shows nothing.
+    }
+}
+
+void TMyStockForm::RefreshListButtonClick()
+{
+    MyStockListview->clear();
+    for (const TMyStockRec &record : std::as_const(MyStocks))
+        new QTreeWidgetItem(MyStockListview, {record.Code, record.Name, record.AddDate});
+}
+
+void TMyStockForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (MyStockListview->topLevelItemCount() == 0) {
+        RefreshButtonClick();
+        RefreshListButtonClick();
+    }
+}
+
+QString TMyStockForm::askCode()
+{
+    aInputbox->setTextValue(QString());
+    return aInputbox->exec() == QDialog::Accepted ? aInputbox->textValue() : QString();
+}
+
+void TMyStockForm::bsSkinSpeedButton1Click()
+{
+    const QString code = askCode().trimmed();
+    if (code.isEmpty())
+        return;
+    if (!TFun::IsInteger(code)) {
+        MessageBox::warning(messageOwner(), QStringLiteral("无效的股票代码"));
+        return;
+    }
+    if (code.size() < 6) {
+        MessageBox::warning(messageOwner(), QStringLiteral("有效的股票代码应为6位数字"));
+        return;
+    }
+    const QString reply = CallSoap(QStringLiteral("addmystockcode"),
+                                   {UserInfo.UserName, UserInfo.Password, code, QStringLiteral("add")});
+    const QStringList lines = SplitLines(reply);
+    if (lines.size() < 2)
+        return;
+    if (lines.at(0).toLower() == QLatin1String("ok")) {
+        MessageBox::information(messageOwner(), lines.at(1));
+        RefreshButtonClick();
+        RefreshListButtonClick();
+    } else {
+        MessageBox::warning(messageOwner(), lines.at(1));
+    }
+}
+
+void TMyStockForm::bsSkinSpeedButton2Click()
+{
+    const QList<QTreeWidgetItem *> selected = MyStockListview->selectedItems();
+    if (selected.size() != 1)
+        return;
+    if (!MessageBox::question(messageOwner(), QStringLiteral("确实要删除此股票吗?")))
+        return;
+    try {
+        QTreeWidgetItem *item = selected.first();
+        const QString reply = CallSoap(QStringLiteral("addmystockcode"),
+                                       {UserInfo.UserName, UserInfo.Password, item->text(0), QStringLiteral("delete")});
+        const QStringList lines = SplitLines(reply);
+        if (lines.size() < 2)
+            return;
+        if (lines.at(0).toLower() == QLatin1String("ok")) {
+            MessageBox::information(messageOwner(), lines.at(1));
+            delete item;
+        } else {
+            MessageBox::warning(messageOwner(), lines.at(1));
+        }
+    } catch (const std::exception &) {
+        // Ends silently.
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+#include <QList>
+#include <QString>
+
+class QInputDialog;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+
+// One stock of the user's own list, each text cut to its capacity in code page 936 bytes
+// (at whole characters).
+struct TMyStockRec
+{
+    static constexpr int CodeBytes = 6;
+    static constexpr int NameBytes = 8;
+    static constexpr int AddDateBytes = 10;
+
+    QString Code;      // without market prefix
+    QString Name;
+    QString AddDate;   // as the service sends it
+};
+
+// The client's copy of the user's stock list, from the last fetch that got an answer.
+extern QList<TMyStockRec> MyStocks;
+
+// The my-stocks window: created at start-up, kept for the run and shown modally whenever
+// asked. Its fetch is also how the main window gets the list.
+class TMyStockForm : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TMyStockForm(QWidget *owner = nullptr);
+
+    void RefreshButtonClick();       // fetch into MyStocks; the view is not touched
+    void RefreshListButtonClick();   // refill the view from MyStocks
+    void bsSkinSpeedButton1Click();  // add
+    void bsSkinSpeedButton2Click();  // delete the selected stock
+
+    QPushButton *RefreshButton = nullptr;
+    QPushButton *RefreshListButton = nullptr;
+    QToolButton *bsSkinSpeedButton1 = nullptr;
+    QToolButton *bsSkinSpeedButton2 = nullptr;
+    QTreeWidget *MyStockListview = nullptr;
+    QInputDialog *aInputbox = nullptr;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QString askCode();
+};
+
+extern TMyStockForm *MyStockForm;

@@ -1,0 +1,153 @@
+#include "DownLoadFileUnit.h"
+
+#include "ReportActions.h"
+#include "ReportText.h"
+#include "platform/Gbk.h"
+#include "service/ShareUnit.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+QPointer<TDownLoadForm> DownLoadForm;
+
+TDownLoadForm::TDownLoadForm(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_network(new QNetworkAccessManager(this))
+{
+    setObjectName(QStringLiteral("DownLoadForm"));
+    setWindowTitle(QStringLiteral("下载文件"));
+    setFixedSize(375, 119);
+    auto *layout = new QVBoxLayout(this);
+    filenameCaption = new QLabel(QStringLiteral("下载文件："), this);
+    filenameCaption->setObjectName(QStringLiteral("filenameCaption"));
+    layout->addWidget(filenameCaption);
+    Procc = new QProgressBar(this);
+    Procc->setObjectName(QStringLiteral("Procc"));
+    Procc->setFixedSize(305, 20);
+    Procc->setValue(0);
+    layout->addWidget(Procc, 0, Qt::AlignHCenter);
+    cancelButton = new QPushButton(QStringLiteral("取消下载"), this);
+    cancelButton->setObjectName(QStringLiteral("bsSkinButton1"));
+    connect(cancelButton, &QPushButton::clicked, this, &TDownLoadForm::bsSkinButton1Click);
+    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
+
+    // A failure to create the folder shows later as a failed download.
+    QDir().mkpath(downloadFolder());
+}
+
+TDownLoadForm::~TDownLoadForm()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+void TDownLoadForm::applyProxy()
+{
+    if (!SysInfo.ProxyEnabled) {
+        m_network->setProxy(QNetworkProxy::NoProxy);
+        return;
+    }
+    m_network->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, SysInfo.ProxyHost,
+                                      static_cast<quint16>(SysInfo.ProxyPort), SysInfo.ProxyUser, SysInfo.ProxyPassword));
+}
+
+bool TDownLoadForm::StartDownClick()
+{
+    FileName = CleanFileName(FileName);
+    filenameCaption->setText(QStringLiteral("下载文件：") + Gbk::leftBytes(FileName, 40));
+    bool received = false;
+    // Dots alone would name the folder itself or its parent: no file.
+    const bool isFile = !FileName.isEmpty() && FileName.count(u'.') != FileName.size();
+    if (isFile && !Url.isEmpty()) {
+        applyProxy();
+        const QString target = downloadFolder() + FileName;
+        received = transfer(target);
+        if (received && !Cancelled)
+            startViewer(target);
+    }
+    AllowClose = true;
+    close();
+    return received && !Cancelled;
+}
+
+bool TDownLoadForm::transfer(const QString &target)
+{
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+
+    QNetworkRequest request{QUrl(Url)};
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    m_reply = m_network->get(request);
+    QNetworkReply *reply = m_reply;
+    bool writeFailed = false;
+    connect(reply, &QNetworkReply::readyRead, this, [reply, &file, &writeFailed] {
+        const QByteArray chunk = reply->readAll();
+        if (file.write(chunk) != chunk.size())
+            writeFailed = true;
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (total > 0)
+            Procc->setMaximum(static_cast<int>(qMin<qint64>(total, INT_MAX)));
+        Procc->setValue(static_cast<int>(qMin<qint64>(received, Procc->maximum())));
+        emit progressed(received, total);
+    });
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+
+    const QByteArray rest = reply->readAll();
+    if (!rest.isEmpty() && file.write(rest) != rest.size())
+        writeFailed = true;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool complete = reply->error() == QNetworkReply::NoError && status < 400 && !writeFailed && !Cancelled;
+    m_reply = nullptr;
+    reply->deleteLater();
+    if (!complete) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+void TDownLoadForm::bsSkinButton1Click()
+{
+    if (m_reply) {
+        Cancelled = true;
+        m_reply->abort();
+    }
+    AllowClose = true;
+    close();
+}
+
+void TDownLoadForm::closeEvent(QCloseEvent *event)
+{
+    // While a download runs the window refuses to close.
+    if (!AllowClose) {
+        event->ignore();
+        return;
+    }
+    if (m_reply) {
+        Cancelled = true;
+        m_reply->abort();
+    }
+    QDialog::closeEvent(event);
+}
+
+void TDownLoadForm::reject()
+{
+    // Esc closes only under the same rule as the close button.
+    if (AllowClose)
+        QDialog::reject();
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+
+#include "ReportConditions.h"
+
+#include <functional>
+
+struct ReportRecord;
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// The report browser of the report page: the search row, the class list with its rating
+// sections, the report list with its filter list and pager. It fills three areas of the page
+// and keeps the browser state in the main window's globals (CurReportKind, CurPage,
+// PageCount, CurWhere, FilterWhere).
+class ReportBrowser : public QObject
+{
+    Q_OBJECT
+public:
+    ReportBrowser(QWidget *searchBar, QWidget *classArea, QWidget *listArea, QObject *parent = nullptr);
+
+    // One page of reports; true when the service answered "OK".
+    bool LoadReportList(int kind, const QString &page, const QString &where);
+
+    // The categories.
+    void NewReportProcc();
+    void OrganReportProcc();
+    void econReportProcc();
+    void otherReportProcc();
+    void fundReportProcc();
+    void StockRankReportProcc();
+    void investCommendReportProcc();
+    void investGroupReportProcc();
+    void industryReportProcc();
+    void organAnalyseReportProcc();
+
+    // Rating sections 买入, 观望, 卖出, 申购.
+    void bsSkinButtonsBar1Sections0Click();
+    void bsSkinButtonsBar1Sections1Click();
+    void bsSkinButtonsBar1Sections2Click();
+    void bsSkinButtonsBar1Sections3Click();
+
+    void ClassListClick();
+    void filterListClick();
+    void showfilterButtonClick();
+    void SearchButtonClick();
+
+    // Pager: 上一页, 下一页, 跳转.
+    void bsSkinButton4Click();
+    void bsSkinButton5Click();
+    void bsSkinButton6Click();
+
+    // Search row.
+    QLineEdit *SearchKey = nullptr;
+    QCheckBox *RetAll = nullptr;
+    QPushButton *SearchButton = nullptr;
+    QToolButton *showfilterButton = nullptr;
+
+    // Class list and its rating sections.
+    QWidget *pjSelect = nullptr;
+    QList<QToolButton *> sectionButtons;
+    QTreeWidget *ClassList = nullptr;
+
+    // Report list, its copy, the filter list and the pager.
+    QTreeWidget *ContentList = nullptr;
+    QTreeWidget *OldList = nullptr;
+    QFrame *filterPanel = nullptr;
+    QTreeWidget *filterList = nullptr;
+    QLabel *CurrPageCaption = nullptr;
+    QComboBox *PageList = nullptr;
+    QPushButton *jumpButton = nullptr;
+    QPushButton *previousButton = nullptr;
+    QPushButton *nextButton = nullptr;
+    QMenu *conpopmenu = nullptr;
+
+signals:
+    // The page asks to be brought to the front, and the stock-code suggestions to be hidden.
+    void showPageRequested();
+    void hideSuggestionsRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setupSearchBar(QWidget *area);
+    void setupClassArea(QWidget *area);
+    void setupListArea(QWidget *area);
+
+    void openCategory(ReportConditions::Category category);
+    void fillClassList(const QStringList &entries);
+    void showRatingSection(int section);
+    void fillNewestDates();
+    void setPageListFromReply(const QString &page, const QString &pageCount);
+    void addReportRow(int kind, const ReportRecord &record);
+    void fillOldList();
+    void fillFilterList();
+    void copyOldRows(const std::function<bool(const QTreeWidgetItem *)> &wanted);
+    void ContentListMouseDown(Qt::MouseButton button, const QPoint &position);
+
+    bool m_fillingFilterList = false;
+};
+
+// The column hit by a click at x (scroll offset included) over columns of these widths: the
+// first column c for which s + 1 < x < s + width(c), s the widths before it; -1 for none.
+int hitColumn(const QList<int> &widths, int x);
