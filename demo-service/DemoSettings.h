@@ -8,6 +8,7 @@ struct DemoSettings
 {
     QString version = QStringLiteral("1.0");   // the client version "getver4pro" announces
     int delayMs = 0;                            // delay before every SOAP answer
+    QString fault;                              // when set, every SOAP answer is this fault
     QString baseUrl;                            // "http://127.0.0.1:PORT"
     QString dataDir;                            // where files the demo generates are kept
     QHash<QString, int> calls;                  // SOAP requests received, by operation

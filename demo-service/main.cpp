@@ -3,7 +3,8 @@
 //   tessival-demo-service [--port N] [--version V] [--delay-ms N] [--data-dir DIR] [--update-file FILE]
 //
 // --port 0 (the default) picks a free port. The first line printed is "port N".
-// GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time.
+// GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time;
+// fault=TEXT makes every SOAP answer a fault with that text until it is set empty again.
 // GET /demo/calls?op=NAME answers how many requests of that operation arrived (without op:
 // the number of all SOAP requests).
 
@@ -39,6 +40,9 @@ void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&respon
     if (!soap.valid) {
         body = soapFault(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Bad request: ") + soap.error);
         status = QHttpServerResponder::StatusCode::InternalServerError;
+    } else if (!DemoSettings::instance().fault.isEmpty()) {
+        body = soapFault(QStringLiteral("SOAP-ENV:Server"), DemoSettings::instance().fault);
+        status = QHttpServerResponder::StatusCode::InternalServerError;
     } else if (const SoapHandler *handler = DemoRegistry::instance().operation(soap.operation)) {
         const SoapAnswer answer = (*handler)(soap.params);
         if (answer.fault) {
@@ -60,7 +64,7 @@ void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&respon
     }
     // Answer later without blocking the server, so other requests are served meanwhile.
     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-    QTimer::singleShot(delay, qApp, [held, body, status] {
+    QTimer::singleShot(delay, Qt::PreciseTimer, qApp, [held, body, status] {
         held->write(body, "text/xml; charset=utf-8", status);
     });
 }
@@ -73,6 +77,8 @@ void answerControl(const QHttpServerRequest &request, QHttpServerResponder &&res
         settings.delayMs = query.queryItemValue(QStringLiteral("delay")).toInt();
     if (query.hasQueryItem(QStringLiteral("version")))
         settings.version = query.queryItemValue(QStringLiteral("version"), QUrl::FullyDecoded);
+    if (query.hasQueryItem(QStringLiteral("fault")))
+        settings.fault = query.queryItemValue(QStringLiteral("fault"), QUrl::FullyDecoded);
     responder.write(QStringLiteral("delay=%1\nversion=%2\n").arg(settings.delayMs).arg(settings.version).toUtf8(),
                     "text/plain; charset=utf-8");
 }

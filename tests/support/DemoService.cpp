@@ -50,7 +50,12 @@ QByteArray DemoService::get(const QString &pathAndQuery) const
     QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(baseUrl() + pathAndQuery)));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    // A timer object of our own, gone with this call: a pending single-shot timer would fire
+    // later in some other test's wait.
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    limit.start(10000);
     loop.exec();
     const QByteArray body = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     reply->deleteLater();

@@ -1,0 +1,330 @@
+#include "platform/Error.h"
+#include "service/ShareUnit.h"
+#include "service/SoapEnvelope.h"
+#include "service/SoapThreadList.h"
+#include "service/appserver.h"
+#include "support/DemoService.h"
+#include "support/TempProgramFolder.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+namespace {
+
+QStringList demoUser(const QStringList &more = {})
+{
+    return QStringList{QStringLiteral("demo"), QStringLiteral("demo123")} + more;
+}
+
+int freePort()
+{
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost, 0);
+    return server.serverPort();
+}
+
+// Debian's tinyproxy on a free loopback port, demanding a user name and password.
+class TinyProxy
+{
+public:
+    TinyProxy(const QString &user, const QString &password)
+        : m_port(freePort())
+    {
+        const QString config = m_dir.filePath(QStringLiteral("tinyproxy.conf"));
+        QFile file(config);
+        if (!file.open(QIODevice::WriteOnly))
+            return;
+        file.write(QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\nLogLevel Info\n"
+                                  "LogFile \"%2\"\nBasicAuth %3 %4\n")
+                       .arg(m_port)
+                       .arg(logFile(), user, password)
+                       .toUtf8());
+        file.close();
+        m_process.setProgram(QStringLiteral("/usr/bin/tinyproxy"));
+        m_process.setArguments({QStringLiteral("-d"), QStringLiteral("-c"), config});
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.start();
+        m_process.waitForStarted(5000);
+        // Ready once it accepts connections.
+        for (int i = 0; i < 100 && !m_ready; ++i) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(m_port));
+            m_ready = probe.waitForConnected(100);
+            if (!m_ready)
+                QTest::qWait(50);
+        }
+    }
+    ~TinyProxy()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+    }
+
+    bool isReady() const { return m_ready && m_process.state() == QProcess::Running; }
+    int port() const { return m_port; }
+    // Requests that reached the proxy at all, and those it passed on to the service (a
+    // request refused for want of credentials is only logged as received).
+    int received() const { return countInLog("Request (file descriptor"); }
+    int forwarded() const { return countInLog("opensock: opening connection to"); }
+
+private:
+    int countInLog(const char *what) const
+    {
+        QFile file(logFile());
+        return file.open(QIODevice::ReadOnly) ? int(file.readAll().count(what)) : 0;
+    }
+    QString logFile() const { return m_dir.filePath(QStringLiteral("tinyproxy.log")); }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port;
+    bool m_ready = false;
+};
+
+} // namespace
+
+class TestCallSoap : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void answers_data();
+    void answers();
+    void chineseTextTravelsBothWays();
+    void emptyAnswerIsEmptyReply();
+    void faultIsEmptyReply();
+    void serviceDownIsEmptyReply();
+    void malformedEnvelopeGetsFault();
+    void envelopeKeepsCarriageReturns();
+    void resultReading_data();
+    void resultReading();
+    void nestedCallFinishesBeforeOuterResumes();
+    void eventsKeepTheCallWaiting();
+    void silenceGivesUpAfterWaitingForTheWorker();
+    void proxyWithUserAndPassword();
+
+private:
+    std::unique_ptr<DemoService> m_demo;
+    std::unique_ptr<TempProgramFolder> m_folder;
+};
+
+void TestCallSoap::initTestCase()
+{
+    m_demo = std::make_unique<DemoService>();
+    QVERIFY(m_demo->isRunning());
+    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
+}
+
+void TestCallSoap::cleanup()
+{
+    m_demo->setDelay(0);
+    m_demo->get(QStringLiteral("/demo/control?fault="));
+    m_demo->setVersion(QStringLiteral("1.0"));
+    SysInfo = TSysInfo();
+    QCOMPARE(SoapThreadList.count(), 0);
+}
+
+void TestCallSoap::answers_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("params");
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("login") << "login" << demoUser() << "OK";
+    QTest::newRow("capitals") << "LogIn" << demoUser() << "OK";
+    QTest::newRow("wrong password") << "login" << QStringList{"demo", "x"} << "FAIL";
+    QTest::newRow("version check") << "getver4pro" << QStringList{"", ""} << "1.0";
+    QTest::newRow("extra parameters ignored") << "logout" << demoUser({"more"}) << "OK";
+    QTest::newRow("getver is not dispatched") << "getver" << demoUser() << "";
+    QTest::newRow("misspelt") << "logn" << demoUser() << "";
+    QTest::newRow("empty name") << "" << demoUser() << "";
+    QTest::newRow("too few parameters") << "login" << QStringList{"demo"} << "";
+}
+
+void TestCallSoap::answers()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, params);
+    QFETCH(QString, firstLine);
+    const QString reply = CallSoap(operation, params);
+    QCOMPARE(SplitLines(reply).value(0), firstLine);
+    QCOMPARE(reply.isEmpty(), firstLine.isEmpty());
+}
+
+void TestCallSoap::chineseTextTravelsBothWays()
+{
+    const QStringList lines = SplitLines(CallSoap(QStringLiteral("userinfo"), {"张三", "密码123"}));
+    QCOMPARE(lines.value(0), QStringLiteral("OK"));
+    QCOMPARE(lines.value(1), QStringLiteral("张三"));
+    QCOMPARE(lines.value(3), QStringLiteral("普通会员"));
+    // Lines are separated by CR as the service wrote them.
+    QVERIFY(CallSoap(QStringLiteral("login"), demoUser()).startsWith(QStringLiteral("OK\rdemo\r")));
+}
+
+void TestCallSoap::emptyAnswerIsEmptyReply()
+{
+    QVERIFY(m_demo->setVersion(QString()));
+    QCOMPARE(CallSoap(QStringLiteral("getver4pro"), {"", ""}), QString());
+}
+
+void TestCallSoap::faultIsEmptyReply()
+{
+    QVERIFY(!m_demo->get(QStringLiteral("/demo/control?fault=broken")).isEmpty());
+    QCOMPARE(CallSoap(QStringLiteral("login"), demoUser()), QString());
+    m_demo->get(QStringLiteral("/demo/control?fault="));
+    // The description is read again after the failure and the next request goes through.
+    QCOMPARE(SplitLines(CallSoap(QStringLiteral("login"), demoUser())).value(0), QStringLiteral("OK"));
+}
+
+void TestCallSoap::serviceDownIsEmptyReply()
+{
+    auto other = std::make_unique<DemoService>();
+    QVERIFY(other->isRunning());
+    TempProgramFolder folder(other->baseUrl());
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QStringLiteral("OK"));
+    other.reset();  // the description stays known, the service is gone
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());  // description unreachable too
+    QVERIFY(timer.elapsed() < 5000);
+}
+
+void TestCallSoap::malformedEnvelopeGetsFault()
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    for (const QByteArray &body : {QByteArray("<Envelope><Body>"), QByteArray("not xml"), QByteArray()}) {
+        QNetworkRequest request(QUrl(m_demo->baseUrl() + "/member/appclient/appserver.php"));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+        QNetworkReply *reply = manager.post(request, body);
+        QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+        const QByteArray answer = reply->readAll();
+        reply->deleteLater();
+        QVERIFY2(answer.contains("Fault>"), answer.constData());
+        QVERIFY_THROWS_EXCEPTION(Error, SoapEnvelope::result(answer));
+    }
+    QCOMPARE(SplitLines(CallSoap(QStringLiteral("logout"), demoUser())).value(0), QStringLiteral("OK"));
+}
+
+void TestCallSoap::envelopeKeepsCarriageReturns()
+{
+    const QByteArray envelope = SoapEnvelope::request(QStringLiteral("getcontentlist2"), QStringLiteral("urn:Plindor"),
+                                                      {"username", "where"}, {"a<b&c", "x\r\ny\rz"});
+    QVERIFY(envelope.contains("&#13;"));
+    QXmlStreamReader xml(envelope);
+    QStringList texts;
+    while (xml.readNextStartElement() || !xml.atEnd()) {
+        if (xml.isStartElement() && (xml.name() == QLatin1String("username") || xml.name() == QLatin1String("where")))
+            texts.append(xml.readElementText());
+    }
+    QCOMPARE(texts, (QStringList{"a<b&c", "x\r\ny\rz"}));
+}
+
+void TestCallSoap::resultReading_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("fails");
+    QTest::addColumn<QString>("result");
+    const QByteArray head("<E:Envelope xmlns:E=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+                          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><E:Header/><E:Body>");
+    const QByteArray tail("</E:Body></E:Envelope>");
+    QTest::newRow("result") << head + "<r:loginResponse xmlns:r=\"urn:Plindor\"><return>OK&#13;x</return>"
+                                      "</r:loginResponse>" + tail
+                            << false << "OK\rx";
+    QTest::newRow("nil result") << head + "<r:x xmlns:r=\"u\"><return xsi:nil=\"true\"/></r:x>" + tail << false << "";
+    QTest::newRow("fault with HTTP 200") << head + "<E:Fault><faultcode>E:Server</faultcode><faultstring>no"
+                                                   "</faultstring></E:Fault>" + tail
+                                         << true << "";
+    QTest::newRow("cut off") << head + "<r:x xmlns:r=\"u\"><return>OK" << true << "";
+    QTest::newRow("not SOAP") << QByteArray("<html>error</html>") << true << "";
+    QTest::newRow("empty") << QByteArray() << true << "";
+}
+
+void TestCallSoap::resultReading()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, fails);
+    QFETCH(QString, result);
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(Error, SoapEnvelope::result(answer));
+    else
+        QCOMPARE(SoapEnvelope::result(answer), result);
+}
+
+void TestCallSoap::nestedCallFinishesBeforeOuterResumes()
+{
+    QVERIFY(m_demo->setDelay(800));
+    QStringList order;
+    QTimer::singleShot(200, [&order] {
+        const QString inner = CallSoap(QStringLiteral("logout"), demoUser());
+        order.append(QStringLiteral("inner ") + inner);
+    });
+    const QString outer = CallSoap(QStringLiteral("logout"), demoUser());
+    order.append(QStringLiteral("outer ") + outer);
+    QCOMPARE(order, (QStringList{"inner OK", "outer OK"}));
+}
+
+void TestCallSoap::eventsKeepTheCallWaiting()
+{
+    QVERIFY(m_demo->setDelay(5800));
+    QTimer ticker;
+    ticker.start(1000);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(SplitLines(CallSoap(QStringLiteral("logout"), demoUser())).value(0), QStringLiteral("OK"));
+    QVERIFY(timer.elapsed() >= 5700);
+}
+
+void TestCallSoap::silenceGivesUpAfterWaitingForTheWorker()
+{
+    QVERIFY(m_demo->setDelay(5800));
+    QElapsedTimer timer;
+    timer.start();
+    // The service does answer, but only after the call has given up at 5000 ms of silence;
+    // the call then still waits for its worker.
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
+    QVERIFY2(timer.elapsed() >= 5700, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestCallSoap::proxyWithUserAndPassword()
+{
+    const TinyProxy proxy(QStringLiteral("proxyuser"), QStringLiteral("s3cret"));
+    QVERIFY(proxy.isReady());
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QStringLiteral("OK"));  // description known
+
+    SysInfo.ProxyHost = QStringLiteral("127.0.0.1");
+    SysInfo.ProxyPort = proxy.port();
+    SysInfo.ProxyUser = QStringLiteral("proxyuser");
+    SysInfo.ProxyPassword = QStringLiteral("s3cret");
+
+    SysInfo.ProxyEnabled = false;
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QStringLiteral("OK"));
+    QCOMPARE(proxy.received(), 0);
+
+    SysInfo.ProxyEnabled = true;
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QStringLiteral("OK"));
+    QVERIFY(QTest::qWaitFor([&proxy] { return proxy.forwarded() == 1; }, 3000));
+
+    SysInfo.ProxyPassword = QStringLiteral("wrong");
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
+    QVERIFY(proxy.received() > 1);
+    QCOMPARE(proxy.forwarded(), 1);
+}
+
+QTEST_MAIN(TestCallSoap)
+#include "tst_CallSoap.moc"
