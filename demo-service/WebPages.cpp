@@ -201,7 +201,7 @@ PageAnswer playlist(const PageRequest &request)
         contentType = "audio/x-mpegurl";
         text = QStringLiteral("#EXTM3U\n");
         for (const QString &clip : channel->clips)
-            text += QStringLiteral("#EXTINF:3,%1\nclips/%1\n").arg(clip);
+            text += QStringLiteral("#EXTINF:2,%1\nclips/%1\n").arg(clip);
     }
     return {200, contentType + "; charset=utf-8", text.toUtf8(), {}};
 }

@@ -1,7 +1,12 @@
 #include "MainUnit.h"
 
 #include "ToolGlyphs.h"
+#include "HomeLinks.h"
+#include "ServiceWebPage.h"
+#include "TvUnit.h"
 #include "UserinfoReply.h"
+#include "WebFormUnit2.h"
+#include "aboutunit.h"
 #include "platform/AppPath.h"
 #include "platform/AppSettings.h"
 #include "platform/Error.h"
@@ -19,6 +24,7 @@
 #include <QCloseEvent>
 #include <QDateEdit>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -139,12 +145,12 @@ void TMainForm::setupMenus()
     QMenu *mustRead = bar->addMenu(menuCaption(QStringLiteral("入市必读")));
     mustRead->setObjectName(QStringLiteral("N1"));
     addCommand(mustRead, QStringLiteral("N3"), QStringLiteral("大盘预测"), nullptr);
-    addCommand(mustRead, QStringLiteral("N4"), QStringLiteral("今日提示"), nullptr);
-    addCommand(mustRead, QStringLiteral("N5"), QStringLiteral("四大报摘"), nullptr);
-    addCommand(mustRead, QStringLiteral("N6"), QStringLiteral("操盘必读"), nullptr);
-    addCommand(mustRead, QStringLiteral("N7"), QStringLiteral("龙虎榜"), nullptr);
-    addCommand(mustRead, QStringLiteral("N8"), QStringLiteral("一周备忘"), nullptr);
-    addCommand(mustRead, QStringLiteral("N9"), QStringLiteral("新股攻略"), nullptr);
+    addCommand(mustRead, QStringLiteral("N4"), QStringLiteral("今日提示"), &TMainForm::N4Click);
+    addCommand(mustRead, QStringLiteral("N5"), QStringLiteral("四大报摘"), &TMainForm::N5Click);
+    addCommand(mustRead, QStringLiteral("N6"), QStringLiteral("操盘必读"), &TMainForm::N6Click);
+    addCommand(mustRead, QStringLiteral("N7"), QStringLiteral("龙虎榜"), &TMainForm::N7Click);
+    addCommand(mustRead, QStringLiteral("N8"), QStringLiteral("一周备忘"), &TMainForm::N8Click);
+    addCommand(mustRead, QStringLiteral("N9"), QStringLiteral("新股攻略"), &TMainForm::N9Click);
 
     QMenu *reports = bar->addMenu(menuCaption(QStringLiteral("权威报告")));
     reports->setObjectName(QStringLiteral("N10"));
@@ -168,13 +174,13 @@ void TMainForm::setupMenus()
 
     QMenu *news = bar->addMenu(menuCaption(QStringLiteral("资讯中心")));
     news->setObjectName(QStringLiteral("N22"));
-    addCommand(news, QStringLiteral("N23"), QStringLiteral("新闻"), nullptr);
-    addCommand(news, QStringLiteral("N24"), QStringLiteral("财经"), nullptr);
-    addCommand(news, QStringLiteral("N25"), QStringLiteral("科技"), nullptr);
-    addCommand(news, QStringLiteral("N26"), QStringLiteral("娱乐"), nullptr);
-    addCommand(news, QStringLiteral("N27"), QStringLiteral("体育"), nullptr);
-    addCommand(news, QStringLiteral("N47"), QStringLiteral("第一财经(视频)"), nullptr);
-    addCommand(news, QStringLiteral("N48"), QStringLiteral("东方电影(视频)"), nullptr);
+    addCommand(news, QStringLiteral("N23"), QStringLiteral("新闻"), &TMainForm::N23Click);
+    addCommand(news, QStringLiteral("N24"), QStringLiteral("财经"), &TMainForm::N24Click);
+    addCommand(news, QStringLiteral("N25"), QStringLiteral("科技"), &TMainForm::N25Click);
+    addCommand(news, QStringLiteral("N26"), QStringLiteral("娱乐"), &TMainForm::N26Click);
+    addCommand(news, QStringLiteral("N27"), QStringLiteral("体育"), &TMainForm::N27Click);
+    addCommand(news, QStringLiteral("N47"), QStringLiteral("第一财经(视频)"), &TMainForm::N47Click);
+    addCommand(news, QStringLiteral("N48"), QStringLiteral("东方电影(视频)"), &TMainForm::N48Click);
 
     QMenu *system = bar->addMenu(menuCaption(QStringLiteral("系统设置")));
     system->setObjectName(QStringLiteral("N36"));
@@ -189,7 +195,7 @@ void TMainForm::setupMenus()
     addCommand(help, QStringLiteral("N43"), QStringLiteral("操作手册"), &TMainForm::N43Click);
     addCommand(help, QStringLiteral("N45"), QStringLiteral("理财服务网"), &TMainForm::N45Click);
     addCommand(help, QStringLiteral("N46"), QStringLiteral("软件主页"), &TMainForm::N46Click);
-    addCommand(help, QStringLiteral("N44"), QStringLiteral("关于"), nullptr);
+    addCommand(help, QStringLiteral("N44"), QStringLiteral("关于"), &TMainForm::N44Click);
 }
 
 void TMainForm::setupToolBar()
@@ -383,6 +389,7 @@ void TMainForm::setupPages()
 
     setupDocPage();
     setupHomePage();
+    connectHistoryDates();
     // The page active in the layout until the first showing brings the home page.
     FunTabs->setCurrentWidget(WhatBuyPage);
 }
@@ -480,10 +487,43 @@ void TMainForm::setupDocPage()
 
 void TMainForm::setupHomePage()
 {
-    HomeBrowser = new QWebEngineView(HomePage);
+    // The overlay shares the browser's cell, above it, so it covers it at any size.
+    auto *area = new QWidget(HomePage);
+    auto *stack = new QGridLayout(area);
+    stack->setContentsMargins(0, 0, 0, 0);
+    static_cast<QVBoxLayout *>(HomePage->layout())->addWidget(area, 1);
+
+    HomeBrowser = new QWebEngineView(area);
     HomeBrowser->setObjectName(QStringLiteral("HomeBrowser"));
     HomeBrowser->setContextMenuPolicy(Qt::NoContextMenu);
-    static_cast<QVBoxLayout *>(HomePage->layout())->addWidget(HomeBrowser, 1);
+    auto *page = new ServiceWebPage(HomeBrowser);
+    page->setNavigationFilter([this](const QString &address) { return HomeBrowserBeforeNavigate2(address); });
+    HomeBrowser->setPage(page);
+    connect(HomeBrowser, &QWebEngineView::loadProgress, this, &TMainForm::HomeBrowserProgressChange);
+    connect(HomeBrowser, &QWebEngineView::loadFinished, this, &TMainForm::HomeBrowserDocumentComplete);
+    stack->addWidget(HomeBrowser, 0, 0);
+
+    HomeLayer = new QLabel(QStringLiteral("正在载入,请稍候"), area);
+    HomeLayer->setObjectName(QStringLiteral("HomeLayer"));
+    HomeLayer->setAlignment(Qt::AlignCenter);
+    HomeLayer->setAutoFillBackground(true);
+    QPalette layerPalette = HomeLayer->palette();
+    layerPalette.setColor(QPalette::Window, QColor(0xe0, 0xeb, 0xfe));
+    HomeLayer->setPalette(layerPalette);
+    QFont layerFont(QStringLiteral("SimSun"));
+    layerFont.setPixelSize(12);
+    HomeLayer->setFont(layerFont);
+    stack->addWidget(HomeLayer, 0, 0);
+}
+
+void TMainForm::connectHistoryDates()
+{
+    connect(bsSkinDateEdit1, &QDateEdit::dateChanged, this, &TMainForm::bsSkinDateEdit1Change);
+    connect(bsSkinDateEdit2, &QDateEdit::dateChanged, this, &TMainForm::bsSkinDateEdit2Change);
+    connect(bsSkinDateEdit3, &QDateEdit::dateChanged, this, &TMainForm::bsSkinDateEdit3Change);
+    connect(bsSkinDateEdit4, &QDateEdit::dateChanged, this, &TMainForm::bsSkinDateEdit4Change);
+    connect(bsSkinDateEdit5, &QDateEdit::dateChanged, this, &TMainForm::bsSkinDateEdit5Change);
+    connect(bsSkinDateEdit6, &QDateEdit::dateChanged, this, &TMainForm::bsSkinDateEdit6Change);
 }
 
 void TMainForm::setupStatusBar()
@@ -733,4 +773,227 @@ void TMainForm::UserinfotimerTimer()
 void TMainForm::ApplicationEvents1Exception()
 {
     // An exception that reaches the event loop is dropped without a message.
+}
+
+// --- service web pages, home links, video, about -------------------------------------------
+
+namespace {
+
+const QString ModulePath = QStringLiteral("/member/modules/stock/pro/");
+const QString NewsPath = ModulePath + QStringLiteral("news/action/index.php?type=");
+
+} // namespace
+
+void TMainForm::openServicePage(QWidget *page, QWidget *hostPanel, const QString &path)
+{
+    showPage(page);
+    TWebForm2::openDocked(hostPanel, serviceUrl(path));
+}
+
+void TMainForm::TodayNoticeProcc()
+{
+    openServicePage(TodayNoticePage, TdNoticePanel, ModulePath + QStringLiteral("todaynotice/index.php"));
+}
+
+void TMainForm::fourPaperProcc(const QString &id)
+{
+    openServicePage(PaperPage, PaperPanel, ModulePath + QStringLiteral("paper/index.php?id=") + id);
+}
+
+void TMainForm::TradeHelpProcc()
+{
+    openServicePage(TradeHelpPage, TradeHelpPanel, ModulePath + QStringLiteral("tradehelp/index.php"));
+}
+
+void TMainForm::WeekNoticeProcc()
+{
+    openServicePage(WeekNoticePage, WeekNoticePanel, ModulePath + QStringLiteral("weeknotice/index.php"));
+}
+
+void TMainForm::TradeOrderProcc()
+{
+    openServicePage(orderPage, orderPanel, ModulePath + QStringLiteral("order/index.php"));
+}
+
+void TMainForm::NewStockProcc()
+{
+    openServicePage(NewStockPage, NewStockPanel, ModulePath + QStringLiteral("newstock/index.php"));
+}
+
+void TMainForm::NewsRssProcc()
+{
+    openServicePage(NewsPage, NewsPanel, NewsPath + u'1');
+}
+
+void TMainForm::financeRssProcc()
+{
+    openServicePage(NewsPage, NewsPanel, NewsPath + u'2');
+}
+
+void TMainForm::technologyRssProcc()
+{
+    openServicePage(NewsPage, NewsPanel, NewsPath + u'3');
+}
+
+void TMainForm::playRssProcc()
+{
+    openServicePage(NewsPage, NewsPanel, NewsPath + u'4');
+}
+
+void TMainForm::sportsRssProcc()
+{
+    openServicePage(NewsPage, NewsPanel, NewsPath + u'5');
+}
+
+void TMainForm::showHistoryDate(QDateEdit *edit, const QString &datedPath)
+{
+    TWebForm2::showHistoryDate(edit, ModulePath + datedPath, LoggedIn, this);
+}
+
+void TMainForm::bsSkinDateEdit1Change()
+{
+    showHistoryDate(bsSkinDateEdit1, QStringLiteral("todaynotice/index.php?date="));
+}
+
+void TMainForm::bsSkinDateEdit2Change()
+{
+    showHistoryDate(bsSkinDateEdit2, QStringLiteral("paper/index.php?date="));
+}
+
+void TMainForm::bsSkinDateEdit3Change()
+{
+    showHistoryDate(bsSkinDateEdit3, QStringLiteral("weeknotice/index.php?date="));
+}
+
+void TMainForm::bsSkinDateEdit4Change()
+{
+    showHistoryDate(bsSkinDateEdit4, QStringLiteral("order/index.php?date="));
+}
+
+void TMainForm::bsSkinDateEdit5Change()
+{
+    showHistoryDate(bsSkinDateEdit5, QStringLiteral("newstock/index.php?date="));
+}
+
+void TMainForm::bsSkinDateEdit6Change()
+{
+    showHistoryDate(bsSkinDateEdit6, QStringLiteral("tradehelp/index.php?date="));
+}
+
+void TMainForm::showTvProcc(const QString &address)
+{
+    showPage(TvPage);
+    TTvForm::showIn(TvSite, address);
+}
+
+void TMainForm::N4Click()
+{
+    TodayNoticeProcc();
+}
+
+void TMainForm::N5Click()
+{
+    fourPaperProcc(QStringLiteral("0"));
+}
+
+void TMainForm::N6Click()
+{
+    TradeHelpProcc();
+}
+
+void TMainForm::N7Click()
+{
+    TradeOrderProcc();
+}
+
+void TMainForm::N8Click()
+{
+    WeekNoticeProcc();
+}
+
+void TMainForm::N9Click()
+{
+    NewStockProcc();
+}
+
+void TMainForm::N23Click()
+{
+    NewsRssProcc();
+}
+
+void TMainForm::N24Click()
+{
+    financeRssProcc();
+}
+
+void TMainForm::N25Click()
+{
+    technologyRssProcc();
+}
+
+void TMainForm::N26Click()
+{
+    playRssProcc();
+}
+
+void TMainForm::N27Click()
+{
+    sportsRssProcc();
+}
+
+void TMainForm::N47Click()
+{
+    showTvProcc(serviceUrl(ModulePath + QStringLiteral("tv/playlist.php?type=dycj")));
+}
+
+void TMainForm::N48Click()
+{
+    showTvProcc(serviceUrl(ModulePath + QStringLiteral("tv/playlist.php?type=dfdy")));
+}
+
+void TMainForm::N44Click()
+{
+    TfrmAbout about(this);
+    about.exec();
+}
+
+bool TMainForm::HomeBrowserBeforeNavigate2(const QString &address)
+{
+    const QList<HomeLinks::Action> actions = HomeLinks::actionsFor(address);
+    if (actions.isEmpty())
+        return false;
+    // The commands run after the browser's own call has returned: they replace windows.
+    QTimer::singleShot(0, this, [this, actions] {
+        for (const HomeLinks::Action &action : actions) {
+            switch (action.kind) {
+            case HomeLinks::Action::Kind::ShowIndexReport:
+                showPage(IndexReportPage);
+                break;
+            case HomeLinks::Action::Kind::NewStock:
+                NewStockProcc();
+                break;
+            case HomeLinks::Action::Kind::FourPaper:
+                fourPaperProcc(action.argument);
+                break;
+            case HomeLinks::Action::Kind::WhatBuy:
+            case HomeLinks::Action::Kind::Diagnose:
+                // The ranking and the diagnosis pages are not part of this build yet.
+                break;
+            }
+        }
+    });
+    return true;
+}
+
+void TMainForm::HomeBrowserProgressChange(int progress)
+{
+    if (progress % 10 != 0)
+        return;
+    HomeLayer->setText(HomeLayer->text() + u'.');
+    QCoreApplication::processEvents();
+}
+
+void TMainForm::HomeBrowserDocumentComplete()
+{
+    HomeLayer->hide();
 }

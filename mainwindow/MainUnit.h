@@ -76,6 +76,47 @@ public:
     void N45Click();
     void N46Click();
     void bsSkinSpeedButton8Click();
+    void N4Click();
+    void N5Click();
+    void N6Click();
+    void N7Click();
+    void N8Click();
+    void N9Click();
+    void N23Click();
+    void N24Click();
+    void N25Click();
+    void N26Click();
+    void N27Click();
+    void N47Click();
+    void N48Click();
+    void N44Click();
+
+    // Service web pages docked into their pages, one window at a time (WebForm2).
+    void TodayNoticeProcc();
+    void fourPaperProcc(const QString &id);
+    void TradeHelpProcc();
+    void WeekNoticeProcc();
+    void TradeOrderProcc();
+    void NewStockProcc();
+    void NewsRssProcc();
+    void financeRssProcc();
+    void technologyRssProcc();
+    void playRssProcc();
+    void sportsRssProcc();
+    // History dates of the dated pages.
+    void bsSkinDateEdit1Change();
+    void bsSkinDateEdit2Change();
+    void bsSkinDateEdit3Change();
+    void bsSkinDateEdit4Change();
+    void bsSkinDateEdit5Change();
+    void bsSkinDateEdit6Change();
+    // The video page plays the playlist at the address.
+    void showTvProcc(const QString &address);
+
+    // Home browser: its signal links (true cancels the navigation), its load overlay.
+    bool HomeBrowserBeforeNavigate2(const QString &address);
+    void HomeBrowserProgressChange(int progress);
+    void HomeBrowserDocumentComplete();
 
     // Pages of FunTabs, in their order.
     QStackedWidget *FunTabs = nullptr;
@@ -115,6 +156,7 @@ public:
     QDateEdit *bsSkinDateEdit6 = nullptr;
 
     QWebEngineView *HomeBrowser = nullptr;
+    QLabel *HomeLayer = nullptr;   // covers HomeBrowser until its first page is complete
 
     // Report page areas and the my-stock list.
     QWidget *DocSearchBar = nullptr;
@@ -160,6 +202,7 @@ private:
     void setupTimers();
     void setupDocPage();
     void setupHomePage();
+    void connectHistoryDates();
     void placeStockListPanel();
 
     QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, Handler handler);
@@ -167,6 +210,8 @@ private:
     QWidget *addWebPage(const QString &name, const QString &caption, const QString &panelName,
                         QDateEdit **dateEdit, const QString &dateEditName);
     void openHelpPage(const QString &settingKey, const QString &defaultPath);
+    void openServicePage(QWidget *page, QWidget *hostPanel, const QString &path);
+    void showHistoryDate(QDateEdit *edit, const QString &datedPath);
 
     bool m_shownOnce = false;
 };
