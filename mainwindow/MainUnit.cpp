@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include "ReportBrowser.h"
 #include "ToolGlyphs.h"
 #include "HomeLinks.h"
 #include "ServiceWebPage.h"
@@ -138,9 +139,9 @@ void TMainForm::setupMenus()
     addCommand(core, QStringLiteral("N30"), QStringLiteral("技术强势股排行"), nullptr);
     addCommand(core, QStringLiteral("N31"), QStringLiteral("技术弱势股排行 "), nullptr);
     addCommand(core, QStringLiteral("N32"), QStringLiteral("专业诊断"), nullptr);
-    addCommand(core, QStringLiteral("N33"), QStringLiteral("股票评级"), nullptr);
-    addCommand(core, QStringLiteral("N34"), QStringLiteral("行业调研"), nullptr);
-    addCommand(core, QStringLiteral("N35"), QStringLiteral("投资决策"), nullptr);
+    addCommand(core, QStringLiteral("N33"), QStringLiteral("股票评级"), &TMainForm::StockRankReportProcc);
+    addCommand(core, QStringLiteral("N34"), QStringLiteral("行业调研"), &TMainForm::industryReportProcc);
+    addCommand(core, QStringLiteral("N35"), QStringLiteral("投资决策"), &TMainForm::investCommendReportProcc);
 
     QMenu *mustRead = bar->addMenu(menuCaption(QStringLiteral("入市必读")));
     mustRead->setObjectName(QStringLiteral("N1"));
@@ -154,16 +155,16 @@ void TMainForm::setupMenus()
 
     QMenu *reports = bar->addMenu(menuCaption(QStringLiteral("权威报告")));
     reports->setObjectName(QStringLiteral("N10"));
-    addCommand(reports, QStringLiteral("N11"), QStringLiteral("最新报告"), nullptr);
-    addCommand(reports, QStringLiteral("N12"), QStringLiteral("机构早班车"), nullptr);
-    addCommand(reports, QStringLiteral("N13"), QStringLiteral("股票评级"), nullptr);
-    addCommand(reports, QStringLiteral("N14"), QStringLiteral("投资决策"), nullptr);
-    addCommand(reports, QStringLiteral("N50"), QStringLiteral("投资组合"), nullptr);
-    addCommand(reports, QStringLiteral("N15"), QStringLiteral("行业调研"), nullptr);
-    addCommand(reports, QStringLiteral("N16"), QStringLiteral("基金持仓"), nullptr);
-    addCommand(reports, QStringLiteral("N17"), QStringLiteral("宏观经济"), nullptr);
-    addCommand(reports, QStringLiteral("N18"), QStringLiteral("机构调研分类"), nullptr);
-    addCommand(reports, QStringLiteral("N49"), QStringLiteral("其它类别"), nullptr);
+    addCommand(reports, QStringLiteral("N11"), QStringLiteral("最新报告"), &TMainForm::NewReportProcc);
+    addCommand(reports, QStringLiteral("N12"), QStringLiteral("机构早班车"), &TMainForm::OrganReportProcc);
+    addCommand(reports, QStringLiteral("N13"), QStringLiteral("股票评级"), &TMainForm::StockRankReportProcc);
+    addCommand(reports, QStringLiteral("N14"), QStringLiteral("投资决策"), &TMainForm::investCommendReportProcc);
+    addCommand(reports, QStringLiteral("N50"), QStringLiteral("投资组合"), &TMainForm::investGroupReportProcc);
+    addCommand(reports, QStringLiteral("N15"), QStringLiteral("行业调研"), &TMainForm::industryReportProcc);
+    addCommand(reports, QStringLiteral("N16"), QStringLiteral("基金持仓"), &TMainForm::fundReportProcc);
+    addCommand(reports, QStringLiteral("N17"), QStringLiteral("宏观经济"), &TMainForm::econReportProcc);
+    addCommand(reports, QStringLiteral("N18"), QStringLiteral("机构调研分类"), &TMainForm::organAnalyseReportProcc);
+    addCommand(reports, QStringLiteral("N49"), QStringLiteral("其它类别"), &TMainForm::otherReportProcc);
 
     QMenu *diagnosis = bar->addMenu(menuCaption(QStringLiteral("专业诊断")));
     diagnosis->setObjectName(QStringLiteral("N19"));
@@ -184,7 +185,7 @@ void TMainForm::setupMenus()
 
     QMenu *system = bar->addMenu(menuCaption(QStringLiteral("系统设置")));
     system->setObjectName(QStringLiteral("N36"));
-    addCommand(system, QStringLiteral("N37"), QStringLiteral("设定自选股"), nullptr);
+    addCommand(system, QStringLiteral("N37"), QStringLiteral("设定自选股"), &TMainForm::SetMyStockProcc);
     addCommand(system, QStringLiteral("N38"), QStringLiteral("个人资料设定"), nullptr)->setVisible(false);
     addCommand(system, QStringLiteral("N39"), QStringLiteral("账户信息"), &TMainForm::N39Click);
     addCommand(system, QStringLiteral("N40"), QStringLiteral("修改密码"), &TMainForm::N40Click);
@@ -266,19 +267,19 @@ void TMainForm::setupToolBar()
 
     QHBoxLayout *middle = addGroup(QStringLiteral("bsSkinPanel30"), 528);
     addButton(middle, QStringLiteral("bsSkinSpeedButton7"), QStringLiteral("港股行情"), Glyph::HongKong, nullptr);
-    addButton(middle, QStringLiteral("bsSkinSpeedButton9"), QStringLiteral("最新报告"), Glyph::NewReports, nullptr);
+    addButton(middle, QStringLiteral("bsSkinSpeedButton9"), QStringLiteral("最新报告"), Glyph::NewReports, &TMainForm::NewReportProcc);
     addButton(middle, QStringLiteral("bsSkinSpeedButton10"), QStringLiteral("机构早报"), Glyph::MorningNotes,
-              nullptr);
+              &TMainForm::OrganReportProcc);
     addButton(middle, QStringLiteral("bsSkinSpeedButton11"), QStringLiteral("股票评级"), Glyph::StockRating,
-              nullptr);
+              &TMainForm::StockRankReportProcc);
     addButton(middle, QStringLiteral("bsSkinSpeedButton13"), QStringLiteral("机构调研"),
-              Glyph::InstitutionResearch, nullptr);
+              Glyph::InstitutionResearch, &TMainForm::organAnalyseReportProcc);
     addButton(middle, QStringLiteral("bsSkinSpeedButton21"), QStringLiteral("行业调研"), Glyph::IndustryResearch,
-              nullptr);
+              &TMainForm::industryReportProcc);
     addButton(middle, QStringLiteral("bsSkinSpeedButton6"), QStringLiteral("投资决策"), Glyph::InvestDecision,
-              nullptr);
+              &TMainForm::investCommendReportProcc);
     addButton(middle, QStringLiteral("bsSkinSpeedButton12"), QStringLiteral("宏观经济"), Glyph::MacroEconomy,
-              nullptr);
+              &TMainForm::econReportProcc);
     middle->addStretch(1);
 
     auto *logo = new QLabel(toolBar);
@@ -426,7 +427,6 @@ void TMainForm::setupDocPage()
     bsSkinSpeedButton17->setObjectName(QStringLiteral("bsSkinSpeedButton17"));
     bsSkinSpeedButton17->setText(QStringLiteral("管理自选"));
     bsSkinSpeedButton17->setToolTip(QStringLiteral("添加修改自选股"));
-    bsSkinSpeedButton17->setEnabled(false);   // the my-stocks window is not part of this build
     myStockTitle->addWidget(bsSkinSpeedButton17);
     leftLayout->addLayout(myStockTitle);
 
@@ -450,6 +450,7 @@ void TMainForm::setupDocPage()
     DocListArea->setObjectName(QStringLiteral("DocListArea"));
     plainVBox(DocListArea);
     body->addWidget(DocListArea, 1);
+    setupReportBrowser();
 
     // The suggestion panel floats over the window's client area.
     StockListPnl = new QFrame(centralWidget());
@@ -715,6 +716,7 @@ void TMainForm::FormShow()
     QCoreApplication::processEvents();
     HomeBrowser->load(QUrl(serviceUrl(HomePagePath)));
     SoapStatusOwner = this;
+    Reports->showfilterButtonClick();
     showPage(HomePage);
     if (LoadCodeTable()) {
         LoadHKCodeTable();

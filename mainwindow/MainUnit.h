@@ -22,6 +22,7 @@ class QToolButton;
 class QTreeWidget;
 class QVBoxLayout;
 class QWebEngineView;
+class ReportBrowser;
 
 // The client's main window: menu bar, tool bar, the pages of FunTabs (switched by commands,
 // no tab buttons), the status bar with the index ticker and the network gauge, and the
@@ -118,6 +119,24 @@ public:
     void HomeBrowserProgressChange(int progress);
     void HomeBrowserDocumentComplete();
 
+    // Report page and my stocks (MainUnitReports.cpp).
+    void NewReportProcc();
+    void OrganReportProcc();
+    void econReportProcc();
+    void otherReportProcc();
+    void fundReportProcc();
+    void StockRankReportProcc();
+    void investCommendReportProcc();
+    void investGroupReportProcc();
+    void industryReportProcc();
+    void organAnalyseReportProcc();
+    void SearchButtonClick();
+    void SetMyStockProcc();
+    void bsSkinSpeedButton17Click();
+    void LoadMyStockListClick();
+    void MyStockListviewClick();
+    void DocPageShow();
+
     // Pages of FunTabs, in their order.
     QStackedWidget *FunTabs = nullptr;
     QWidget *DocPage = nullptr;
@@ -166,6 +185,7 @@ public:
     QToolButton *bsSkinSpeedButton17 = nullptr;
     QPushButton *LoadMyStockList = nullptr;
     QTreeWidget *MyStockListview = nullptr;
+    ReportBrowser *Reports = nullptr;   // the report browser filling the three areas
 
     // Stock-code suggestion panel (floating over the window, hidden until a search fills it).
     QFrame *StockListPnl = nullptr;
@@ -201,6 +221,7 @@ private:
     void setupStatusBar();
     void setupTimers();
     void setupDocPage();
+    void setupReportBrowser();
     void setupHomePage();
     void connectHistoryDates();
     void placeStockListPanel();
