@@ -56,17 +56,17 @@ void TestWebForm::signalLinkClosesWindow_data()
                              << QStringLiteral("document.getElementById('username').value = 'webuser';"
                                                "document.getElementById('password').value = 'pw';"
                                                "document.getElementById('mobile').value = '13900000000';"
-                                               "document.getElementById('form').submit();")
+                                               "document.getElementById('submit').click();")
                              << QStringLiteral("注册成功,请登录");
     QTest::newRow("password recovery") << QStringLiteral("/member/reg_mobi_getpwd.php")
                                        << QStringLiteral("document.getElementById('username').value = 'demo';"
                                                          "document.getElementById('mobile').value = '13900000000';"
-                                                         "document.getElementById('form').submit();")
+                                                         "document.getElementById('submit').click();")
                                        << QStringLiteral("注册成功,请登录");
     QTest::newRow("profile") << QStringLiteral("/member/edit_info.php")
                              << QStringLiteral("document.getElementById('username').value = 'demo';"
                                                "document.getElementById('password').value = 'demo123';"
-                                               "document.getElementById('profile').submit();")
+                                               "document.getElementById('submit').click();")
                              << QStringLiteral("资料修改成功");
 }
 
@@ -93,7 +93,7 @@ void TestWebForm::otherLinksNavigate()
     ModalAnswerer answerer;
     // A wrong entry stays on the service's own page.
     QSignalSpy loaded(form.WebBrowser, &QWebEngineView::loadFinished);
-    form.WebBrowser->page()->runJavaScript(QStringLiteral("document.getElementById('form').submit();"));
+    form.WebBrowser->page()->runJavaScript(QStringLiteral("document.getElementById('submit').click();"));
     QVERIFY(loaded.wait(20000));
     QTest::qWait(200);
     QVERIFY(form.isVisible());

@@ -239,7 +239,8 @@ void TestAccountDialogs::passwordChecks()
     ModalAnswerer answerer;
     QTest::mouseClick(child<QPushButton>(&form, "bsSkinButton1"), Qt::LeftButton);
     QCOMPARE(answerer.texts(), QStringList{message});
-    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QVERIFY(form.focusWidget());
+    QCOMPARE(form.focusWidget()->objectName(), focus);
     QVERIFY(form.isVisible());
     QCOMPARE(UserInfo.Password, QStringLiteral("trial"));
 }

@@ -218,7 +218,8 @@ void TestLoginForm::emptyFields()
     ModalAnswerer answerer;
     dialog.logIn(user, password);
     QTRY_COMPARE(answerer.texts(), QStringList{message});
-    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QVERIFY(dialog.form->focusWidget());
+    QCOMPARE(dialog.form->focusWidget()->objectName(), focus);
     QVERIFY(dialog.form->isVisible());
     QVERIFY(dialog.login->isEnabled());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("log.log"))));
@@ -307,15 +308,18 @@ void TestLoginForm::rememberedCredentials_data()
     QTest::addColumn<bool>("savePass");
     QTest::addColumn<QByteArray>("storedUser");
     QTest::addColumn<QByteArray>("storedPassword");
-    QTest::newRow("both remembered") << QStringLiteral("demo") << QStringLiteral("demo123") << true << true
-                                     << QByteArray("demo") << scrambled(QStringLiteral("demo123"));
+    QTest::newRow("both remembered") << QStringLiteral("trial") << QStringLiteral("trial") << true << true
+                                     << QByteArray("trial") << scrambled(QStringLiteral("trial"));
     QTest::newRow("Chinese name and password") << QStringLiteral("张三") << QStringLiteral("密码123") << true << true
                                                << Gbk::encode(QStringLiteral("张三")) << scrambled(QStringLiteral("密码123"));
     QTest::newRow("name only") << QStringLiteral("demo") << QStringLiteral("demo123") << true << false
                                << QByteArray("demo") << QByteArray();
     QTest::newRow("nothing") << QStringLiteral("demo") << QStringLiteral("demo123") << false << false
                              << QByteArray() << QByteArray();
-    // "z" scrambles to a carriage return, which the file cannot carry: not remembered.
+    // Passwords whose scrambled form the file cannot carry are not remembered: "m" at the
+    // third place scrambles to a zero byte, "z" at the first to a carriage return.
+    QTest::newRow("scrambles to a zero byte") << QStringLiteral("demo") << QStringLiteral("demo123") << true << true
+                                              << QByteArray("demo") << QByteArray();
     QTest::newRow("password the file cannot carry") << QStringLiteral("quirk") << QStringLiteral("z1234") << true << true
                                                     << QByteArray("quirk") << QByteArray();
 }
@@ -560,7 +564,7 @@ void TestLoginForm::signUpPage()
             "document.getElementById('username').value = 'newcomer';"
             "document.getElementById('password').value = 'pw1';"
             "document.getElementById('mobile').value = '13800000000';"
-            "document.getElementById('form').submit();"));
+            "document.getElementById('submit').click();"));
     });
     driver.start(50);
     QTest::mouseClick(dialog.form->findChild<QLabel *>(QStringLiteral("Label1")), Qt::LeftButton);
