@@ -3,6 +3,7 @@
 #include "service/LoginFiles.h"
 #include "service/LoginForm.h"
 #include "service/LoginLog.h"
+#include "service/LoginUnit.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "service/myFun.h"
@@ -107,6 +108,8 @@ private slots:
     void cleanup();
 
     void layout();
+    void showLoginForm_data();
+    void showLoginForm();
     void keys();
     void emptyFields_data();
     void emptyFields();
@@ -166,6 +169,41 @@ void TestLoginForm::layout()
     QCOMPARE(banner->pixmap().size(), QSize(354, 90));
     QVERIFY(dialog.showReady());
     QVERIFY(!dialog.form->findChild<QLabel *>(QStringLiteral("CheckUpdateLab"))->isVisible());
+}
+
+void TestLoginForm::showLoginForm_data()
+{
+    QTest::addColumn<bool>("logIn");
+    QTest::newRow("cancelled") << false;
+    QTest::newRow("logged in") << true;
+}
+
+void TestLoginForm::showLoginForm()
+{
+    QFETCH(bool, logIn);
+    TempProgramFolder folder(m_demo->baseUrl());
+    folder.writeFile(QStringLiteral("codetable.dat"), "old");
+    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+    // The dialog is modal: act on it from the event loop once its update check is done.
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto *login = LoginForm ? LoginForm->findChild<QPushButton *>(QStringLiteral("LoginButton")) : nullptr;
+        if (!login || !LoginForm->isVisible() || !login->isEnabled())
+            return;
+        driver.stop();
+        if (logIn) {
+            LoginForm->findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(QStringLiteral("demo"));
+            LoginForm->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("demo123"));
+            login->click();
+        } else {
+            LoginForm->findChild<QPushButton *>(QStringLiteral("bsSkinButton2"))->click();
+        }
+    });
+    driver.start(20);
+    QCOMPARE(ShowLoginForm(), logIn);
+    QVERIFY(LoginForm);   // kept for the run
+    QVERIFY(!LoginForm->isVisible());
+    QCOMPARE(UserInfo.UserName, logIn ? QStringLiteral("demo") : QString());
 }
 
 void TestLoginForm::keys()
