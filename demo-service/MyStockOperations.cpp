@@ -78,7 +78,10 @@ SoapAnswer changeMyStocks(const QStringList &params)
 
 const DemoRegistration registration([](DemoRegistry &registry) {
     registry.addOperation(QStringLiteral("getmystockcode"), myStockList);
-    registry.addOperation(QStringLiteral("addmystockcode"), changeMyStocks);
+    registry.addOperation(QStringLiteral("addmystockcode"), [](const QStringList &params) {
+        ReportSample::lastRequests().insert(QStringLiteral("addmystockcode"), params);
+        return changeMyStocks(params);
+    });
 });
 
 } // namespace

@@ -153,12 +153,31 @@ PageAnswer sampleSize(const PageRequest &request)
     return answer;
 }
 
+PageAnswer lastRequest(const PageRequest &request)
+{
+    const QString operation = request.query.queryItemValue(QStringLiteral("op"), QUrl::FullyDecoded);
+    PageAnswer answer;
+    answer.contentType = "text/plain; charset=utf-8";
+    answer.body = ReportSample::lastRequests().value(operation).join(u'\n').toUtf8();
+    return answer;
+}
+
+// Keeps the parameters of each request for the tests' checks.
+SoapHandler recorded(const QString &operation, SoapAnswer (*handler)(const QStringList &))
+{
+    return [operation, handler](const QStringList &params) {
+        ReportSample::lastRequests().insert(operation, params);
+        return handler(params);
+    };
+}
+
 const DemoRegistration registration([](DemoRegistry &registry) {
-    registry.addOperation(QStringLiteral("getcontentlist2"), contentList);
-    registry.addOperation(QStringLiteral("getcontentlist"), contentList);
-    registry.addOperation(QStringLiteral("getaccess"), access);
-    registry.addOperation(QStringLiteral("getcontent"), content);
-    registry.addOperation(QStringLiteral("getdescript"), descript);
+    registry.addOperation(QStringLiteral("getcontentlist2"), recorded(QStringLiteral("getcontentlist2"), contentList));
+    registry.addOperation(QStringLiteral("getcontentlist"), recorded(QStringLiteral("getcontentlist"), contentList));
+    registry.addOperation(QStringLiteral("getaccess"), recorded(QStringLiteral("getaccess"), access));
+    registry.addOperation(QStringLiteral("getcontent"), recorded(QStringLiteral("getcontent"), content));
+    registry.addOperation(QStringLiteral("getdescript"), recorded(QStringLiteral("getdescript"), descript));
+    registry.addPage(QStringLiteral("/demo/lastrequest"), lastRequest);
     registry.addPage(FilePath, reportFile);
     registry.addPage(QStringLiteral("/demo/reports"), sampleSize);
 });

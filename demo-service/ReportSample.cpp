@@ -240,3 +240,9 @@ QString ReportSample::summary(const DemoReport &report)
     }
     return text;
 }
+
+QHash<QString, QStringList> &ReportSample::lastRequests()
+{
+    static QHash<QString, QStringList> requests;
+    return requests;
+}

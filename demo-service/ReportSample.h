@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,10 @@ public:
     enum class ContentKind { File, MissingFile, Text, Refused };
     static ContentKind contentKind(int id);
     static bool asksBeforeAccess(int id);
+
+    // The parameters of the last request of each report or my-stock operation, for tests
+    // (GET /demo/lastrequest?op=NAME answers them one a line).
+    static QHash<QString, QStringList> &lastRequests();
     // The summary: short for most reports; a few carry a very long one.
     static QString summary(const DemoReport &report);
 
