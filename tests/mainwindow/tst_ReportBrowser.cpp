@@ -3,6 +3,7 @@
 // downloading and previewing reports with stand-in viewers.
 
 #include "mainwindow/DownLoadFileUnit.h"
+#include "mainwindow/MainUnit.h"
 #include "mainwindow/ReportActions.h"
 #include "mainwindow/ReportBrowser.h"
 #include "mainwindow/ReportColumnSort.h"
@@ -256,10 +257,12 @@ private slots:
         const QStringList oldRows = texts(m_browser->OldList, 0);
         const QStringList filters = texts(m_browser->filterList, 0);
         UserInfo.Password = QStringLiteral("wrong");
-        ModalAnswerer answerer({QMessageBox::Ok});
-        QVERIFY(!m_browser->LoadReportList(4, "1", QStringLiteral("(title like '%基金%')")));
+        {
+            ModalAnswerer answerer({QMessageBox::Ok});
+            QVERIFY(!m_browser->LoadReportList(4, "1", QStringLiteral("(title like '%基金%')")));
+            QCOMPARE(answerer.texts(), QStringList{QStringLiteral("用户名或密码错误")});
+        }
         UserInfo.Password = QStringLiteral("demo123");
-        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("用户名或密码错误")});
         QCOMPARE(m_browser->ContentList->topLevelItemCount(), 0);
         QCOMPARE(ReportRows::visibleColumns(m_browser->ContentList), 5);
         QCOMPARE(texts(m_browser->OldList, 0), oldRows);
@@ -335,7 +338,7 @@ private slots:
         // Every date and writer once, "明川证券" hidden behind "明川证券研究所" only when that
         // came first.
         const QStringList captions = texts(filter, 0);
-        QCOMPARE(captions.toSet().size(), captions.size());
+        QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), captions.size());
 
         QStringList expected;
         for (const QString caption : {dateEntry->text(0), writerEntry->text(0)}) {
@@ -367,6 +370,7 @@ private slots:
     {
         m_browser->fundReportProcc();
         QTreeWidget *list = m_browser->ContentList;
+        const QStringList loaded = texts(list, 5);
         SortAscending = false;
         list->header()->sectionClicked(1);   // first click: descending
         QStringList dates = texts(list, 1);
@@ -380,7 +384,7 @@ private slots:
         std::reverse(descending.begin(), descending.end());
         QCOMPARE(dates, descending);
         // The copy keeps the order of the load.
-        QVERIFY(texts(m_browser->OldList, 1) != dates || texts(m_browser->OldList, 1) == descending);
+        QCOMPARE(texts(m_browser->OldList, 5), loaded);
     }
 
     void classListTerms()
