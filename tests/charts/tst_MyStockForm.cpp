@@ -1,0 +1,201 @@
+// The my-stocks window against the demo service: the add checks, add and delete round trips,
+// the fetch rules and the first showing.
+
+#include "charts/MyStockUnit.h"
+#include "service/ShareUnit.h"
+#include "service/UserInfo.h"
+#include "service/appserver.h"
+#include "support/DemoService.h"
+#include "support/ModalAnswerer.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// Answers the next input dialog with the text (or cancels it when the text is null).
+void answerInput(const QString &text)
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, text] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        if (text.isNull()) {
+            dialog->reject();
+        } else {
+            dialog->setTextValue(text);
+            dialog->accept();
+        }
+        timer->deleteLater();
+    });
+    timer->start(20);
+}
+
+QStringList codes(const QTreeWidget *list)
+{
+    QStringList result;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        result.append(list->topLevelItem(i)->text(0));
+    return result;
+}
+
+QStringList recordCodes()
+{
+    QStringList result;
+    for (const TMyStockRec &record : std::as_const(MyStocks))
+        result.append(record.Code);
+    return result;
+}
+
+} // namespace
+
+class MyStockFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_demo.isRunning());
+        m_folder = std::make_unique<TempProgramFolder>(m_demo.baseUrl());
+        UserInfo.UserName = QStringLiteral("demo");
+        UserInfo.Password = QStringLiteral("demo123");
+        m_form = std::make_unique<TMyStockForm>();
+        MyStockForm = m_form.get();
+    }
+
+    void cleanupTestCase()
+    {
+        MyStockForm = nullptr;
+        m_form.reset();
+    }
+
+    void firstShowingFetches()
+    {
+        const int fetches = m_demo.callCount("getmystockcode");
+        m_form->show();
+        QCOMPARE(codes(m_form->MyStockListview), QStringList({"600000", "000001", "600036"}));
+        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(1), QStringLiteral("浦发银行"));
+        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(2).size(), 10);
+        m_form->hide();
+        m_form->show();   // a list already shown is not fetched again
+        m_form->hide();
+        QCOMPARE(m_demo.callCount("getmystockcode"), fetches + 1);
+    }
+
+    void addChecks_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("asksService");
+        QTest::newRow("five digits") << "12345" << QStringLiteral("有效的股票代码应为6位数字") << false;
+        QTest::newRow("letter") << "60000A" << QStringLiteral("无效的股票代码") << false;
+        QTest::newRow("seven digits") << "1234567" << QStringLiteral("股票代码应为6位数字") << true;
+        QTest::newRow("unknown code") << "699999" << QStringLiteral("没有找到股票代码 699999") << true;
+        QTest::newRow("cancelled") << QString() << QString() << false;
+        QTest::newRow("blanks") << "   " << QString() << false;
+    }
+
+    void addChecks()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, message);
+        QFETCH(bool, asksService);
+        const int calls = m_demo.callCount("addmystockcode");
+        const QStringList before = recordCodes();
+        ModalAnswerer answerer({QMessageBox::Ok});
+        answerInput(input);
+        m_form->bsSkinSpeedButton1->click();
+        QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(m_demo.callCount("addmystockcode"), calls + (asksService ? 1 : 0));
+        QCOMPARE(recordCodes(), before);
+    }
+
+    void addAndDelete()
+    {
+        {
+            ModalAnswerer answerer({QMessageBox::Ok});
+            answerInput(QStringLiteral(" 600519 "));
+            m_form->bsSkinSpeedButton1->click();
+            QCOMPARE(answerer.texts(), QStringList{QStringLiteral("添加自选股成功")});
+        }
+        QCOMPARE(lastRequest(), QStringList({"demo", "demo123", "600519", "add"}));
+        QVERIFY(recordCodes().contains("600519"));
+        QCOMPARE(MyStocks.last().Name, QStringLiteral("贵州茅台"));
+        QCOMPARE(codes(m_form->MyStockListview), recordCodes());
+
+        QTreeWidget *view = m_form->MyStockListview;
+        const int calls = m_demo.callCount("addmystockcode");
+        view->clearSelection();
+        view->topLevelItem(0)->setSelected(true);
+        view->topLevelItem(1)->setSelected(true);
+        m_form->bsSkinSpeedButton2->click();   // two selected: nothing at all
+        QCOMPARE(m_demo.callCount("addmystockcode"), calls);
+
+        view->clearSelection();
+        view->topLevelItem(view->topLevelItemCount() - 1)->setSelected(true);
+        {
+            ModalAnswerer answerer({QMessageBox::No});
+            m_form->bsSkinSpeedButton2->click();
+            QCOMPARE(answerer.texts(), QStringList{QStringLiteral("确实要删除此股票吗?")});
+            QCOMPARE(m_demo.callCount("addmystockcode"), calls);
+        }
+        {
+            ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+            m_form->bsSkinSpeedButton2->click();
+            QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "删除自选股成功"}));
+        }
+        QCOMPARE(lastRequest(), QStringList({"demo", "demo123", "600519", "delete"}));
+        // Only the view changes; the service's list and MyStocks after the next fetch agree.
+        QVERIFY(!codes(view).contains("600519"));
+        QVERIFY(recordCodes().contains("600519"));
+        QVERIFY(!CallSoap("getmystockcode", {"demo", "demo123"}).contains("600519"));
+        m_form->RefreshButtonClick();
+        QVERIFY(!recordCodes().contains("600519"));
+
+        // Deleting what the service no longer has: its message as a warning.
+        m_form->RefreshListButtonClick();
+        new QTreeWidgetItem(view, {"600519", QStringLiteral("贵州茅台"), "2026-01-01"});
+        view->clearSelection();
+        view->topLevelItem(view->topLevelItemCount() - 1)->setSelected(true);
+        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+        m_form->bsSkinSpeedButton2->click();
+        QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "自选股中没有该股票"}));
+        QVERIFY(codes(view).contains("600519"));
+    }
+
+    void emptyFetchKeepsTheList()
+    {
+        m_form->RefreshButtonClick();
+        const QStringList before = recordCodes();
+        QVERIFY(!before.isEmpty());
+        UserInfo.UserName = QStringLiteral("trial");   // an account without stocks: empty reply
+        UserInfo.Password = QStringLiteral("trial");
+        m_form->RefreshButtonClick();
+        UserInfo.UserName = QStringLiteral("demo");
+        UserInfo.Password = QStringLiteral("demo123");
+        QCOMPARE(recordCodes(), before);
+    }
+
+private:
+    QStringList lastRequest() const
+    {
+        return QString::fromUtf8(m_demo.get("/demo/lastrequest?op=addmystockcode")).split(u'\n');
+    }
+
+    DemoService m_demo;
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<TMyStockForm> m_form;
+};
+
+QTEST_MAIN(MyStockFormTest)
+#include "tst_MyStockForm.moc"
