@@ -450,7 +450,6 @@ void TMainForm::setupDocPage()
     DocListArea->setObjectName(QStringLiteral("DocListArea"));
     plainVBox(DocListArea);
     body->addWidget(DocListArea, 1);
-    setupReportBrowser();
 
     // The suggestion panel floats over the window's client area.
     StockListPnl = new QFrame(centralWidget());
@@ -484,6 +483,9 @@ void TMainForm::setupDocPage()
         StockListPnl->resize(201, rolledUp ? StockListPnl->sizeHint().height() : 209);
     });
     StockListPnl->hide();
+
+    // The report browser fills the areas above and hides the suggestion panel at times.
+    setupReportBrowser();
 }
 
 void TMainForm::setupHomePage()

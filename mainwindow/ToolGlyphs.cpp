@@ -1,5 +1,6 @@
 #include "ToolGlyphs.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
@@ -185,17 +186,22 @@ QPixmap logo(const QSize &size)
     const double h = area.height();
     p.drawPolyline(polygon({{0, h * 0.85}, {w * 0.3, h * 0.6}, {w * 0.5, h * 0.72}, {w, h * 0.2}}));
 
-    QFont name = p.font();
-    name.setBold(true);
-    name.setPixelSize(qMax(10, int(h * 0.26)));
-    p.setFont(name);
+    // Both lines shrink until they fit the width.
+    auto fitted = [&](const QString &text, int pixelSize, bool bold) {
+        QFont font = p.font();
+        font.setBold(bold);
+        font.setPixelSize(pixelSize);
+        while (font.pixelSize() > 8 && QFontMetricsF(font).horizontalAdvance(text) > w * 0.9)
+            font.setPixelSize(font.pixelSize() - 1);
+        return font;
+    };
+    const QString name = QStringLiteral("Quorvane");
+    const QString tag = QStringLiteral("证券决策系统");
     p.setPen(Qt::white);
-    p.drawText(area.adjusted(0, 0, 0, -h * 0.25), Qt::AlignCenter, QStringLiteral("Quorvane"));
-    QFont tag = name;
-    tag.setBold(false);
-    tag.setPixelSize(qMax(9, int(h * 0.17)));
-    p.setFont(tag);
-    p.drawText(area.adjusted(0, h * 0.45, 0, 0), Qt::AlignCenter, QStringLiteral("证券决策系统"));
+    p.setFont(fitted(name, qMax(10, int(h * 0.26)), true));
+    p.drawText(area.adjusted(0, 0, 0, -h * 0.25), Qt::AlignCenter, name);
+    p.setFont(fitted(tag, qMax(9, int(h * 0.17)), false));
+    p.drawText(area.adjusted(0, h * 0.45, 0, 0), Qt::AlignCenter, tag);
     p.end();
     return picture;
 }

@@ -1,7 +1,29 @@
-#include <QApplication>
+#include "charts/MyStockUnit.h"
+#include "mainwindow/MainUnit.h"
+#include "mainwindow/ServiceWebPage.h"
+#include "mainwindow/TessivalApplication.h"
+#include "platform/ShortDate.h"
+#include "service/ProxyUnit.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    return 0;
+    // The browser reports the signal links of the service's pages only for schemes known
+    // before the application object exists.
+    ServiceWebPage::registerSignalSchemes();
+    TessivalApplication app(argc, argv);
+    // The client's date conversions go through this format; it is set at every start.
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+
+    // Windows in their start-up order: the main window first (it makes the request-thread
+    // list, the title and the program folder), then the shared module with the skin, the
+    // my-stocks window and the proxy dialog.
+    TMainForm mainForm;
+    MyStockForm = new TMyStockForm(&mainForm);
+    ProxyForm = new TProxyForm(&mainForm);   // never shown: the login dialog makes its own
+
+    // Showing the main window runs the login; a cancelled login ends the program here.
+    mainForm.show();
+    if (!LoggedIn)
+        return 0;
+    return app.exec();
 }
