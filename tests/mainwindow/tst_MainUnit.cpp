@@ -245,14 +245,23 @@ void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
 
 void TestMainUnit::closingBeforeLoginAsksNothing()
 {
+    // The service announces another version: the login dialog starts the updater and closes
+    // the main window before anybody logged in.
     const auto folder = freshFolder();
-    const int callsBefore = m_demo->callCount();
+    folder->writeRecorder(QStringLiteral("update"));
+    QVERIFY(m_demo->setVersion(QStringLiteral("2.0")));
+    const int logoutsBefore = m_demo->callCount(QStringLiteral("logout"));
     TMainForm window;
     ModalAnswerer answers;
-    window.CmdButton54Click();
-    QTest::qWait(50);
+    window.show();
+    QVERIFY(m_demo->setVersion(QStringLiteral("1.0")));
+
+    // The stand-in updater records its (empty) argument list.
+    QTRY_VERIFY(QFile::exists(folder->file(QStringLiteral("update.ran"))));
+    QVERIFY(!LoggedIn);
+    QVERIFY(!window.isVisible());
     QVERIFY(answers.texts().isEmpty());
-    QCOMPARE(m_demo->callCount(), callsBefore);
+    QCOMPARE(m_demo->callCount(QStringLiteral("logout")), logoutsBefore);
 }
 
 void TestMainUnit::accountRefresh_data()
