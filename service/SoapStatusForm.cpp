@@ -16,6 +16,7 @@ TSoapStatusForm::TSoapStatusForm(QWidget *owner)
 {
     setObjectName(QStringLiteral("SoapStatusForm"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);  // the skin paints its background
     setWindowTitle(QStringLiteral("获取网络数据"));
     setFixedSize(352, 90);
 
