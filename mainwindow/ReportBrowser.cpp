@@ -170,7 +170,7 @@ void ReportBrowser::setupListArea(QWidget *area)
 
     ContentList = makeList(area, QStringLiteral("ContentList"));
     ContentList->setSelectionMode(QAbstractItemView::SingleSelection);
-    ContentList->setIconSize(QSize(48, 24));
+    ContentList->setIconSize(QSize(32, 16));
     ContentList->header()->setSectionsClickable(true);
     ContentList->header()->setStretchLastSection(false);
     ContentList->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -89,8 +89,12 @@ private slots:
             QVERIFY(source.open(QIODevice::ReadOnly));
             m_folder->writeFile(name, source.readAll());
         }
-        m_folder->writeRecorder(QStringLiteral("Reader/Foxit Reader"));
-        m_folder->writeRecorder(QStringLiteral("Reader/wordview"));
+        // Stand-in viewers that record how many arguments they got and the first one.
+        for (const QString viewer : {"Reader/Foxit Reader", "Reader/wordview"}) {
+            m_folder->writeFile(viewer, QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1.ran'\n")
+                                            .arg(m_folder->file(viewer)).toUtf8());
+            QFile::setPermissions(m_folder->file(viewer), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         UserInfo.UserName = QStringLiteral("demo");
         UserInfo.Password = QStringLiteral("demo123");
 
@@ -724,7 +728,8 @@ private:
     QStringList viewed(const QString &path) const
     {
         const QString viewer = path.toLower().endsWith(".pdf") ? "Reader/Foxit Reader" : "Reader/wordview";
-        return QString::fromUtf8(m_folder->readFile(viewer + ".ran")).split(u'\n', Qt::SkipEmptyParts).filter(path);
+        const QStringList lines = QString::fromUtf8(m_folder->readFile(viewer + ".ran")).split(u'\n', Qt::SkipEmptyParts);
+        return lines.filter(QRegularExpression("^1\\|" + QRegularExpression::escape(path) + "$"));
     }
 
     DemoService m_demo;
