@@ -2,6 +2,7 @@
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ServiceWebPage.h"
 #include "mainwindow/TessivalApplication.h"
+#include "mainwindow/descriptUnit.h"
 #include "platform/ShortDate.h"
 #include "service/ProxyUnit.h"
 
@@ -10,6 +11,8 @@ int main(int argc, char *argv[])
     // The browser reports the signal links of the service's pages only for schemes known
     // before the application object exists.
     ServiceWebPage::registerSignalSchemes();
+    // Report summaries are served from memory through their own scheme.
+    TdescriptForm::registerScheme();
     TessivalApplication app(argc, argv);
     // The client's date conversions go through this format; it is set at every start.
     ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
