@@ -424,10 +424,12 @@ private slots:
         const QString w2 = classes->topLevelItem(3)->text(0);
         QVERIFY(lastRequest("getcontentlist2").value(5).endsWith(
             QStringLiteral(" and((writer='%1')or(writer='%2'))").arg(w1, w2)));
+        static const QRegularExpression morning(QStringLiteral("晨会|晨讯|早报|快报|速递|早点|快递|操作指引"));
+        QVERIFY(m_browser->ContentList->topLevelItemCount() > 0);
         for (int i = 0; i < m_browser->ContentList->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *row = m_browser->ContentList->topLevelItem(i);
             QVERIFY(row->text(2) == w1 || row->text(2) == w2);
-            QVERIFY(!row->text(0).contains(QStringLiteral("市场热点")));
+            QVERIFY2(morning.match(row->text(0)).hasMatch(), qPrintable(row->text(0)));
         }
 
         // Dates of the newest reports: "最新报告" is skipped, two dates joined by one "or".
@@ -635,6 +637,48 @@ private slots:
         QVERIFY(!shownText.contains(QStringLiteral("<b>")));   // markup is rendered
         QVERIFY(shownText.trimmed().endsWith(QStringLiteral("摘要结束")));
         QCOMPARE(lastRequest("getdescript").value(2), QStringLiteral("100123"));
+    }
+
+    // The demo's reading of condition texts: what it finds, and a "FAIL" for what it cannot read.
+    void serviceConditions_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("everyRow");   // a pattern every record line matches
+        QTest::newRow("writer") << QStringLiteral("(writer='明川证券') and(1=1)") << "OK" << QStringLiteral("\\|明川证券\\|");
+        QTest::newRow("like and or") << QStringLiteral("((title like '%基金%')or(title like '%组合%'))") << "OK"
+                                     << QStringLiteral("基金|组合");
+        QTest::newRow("doubled quote") << "(pjtype='O''Neil')" << "OK" << QString();
+        QTest::newRow("date range") << QStringLiteral("(pubdate>=UNIX_TIMESTAMP('%1 00:00:00'))and(pubdate<=UNIX_TIMESTAMP('%1 23:59:59'))")
+                                           .arg(QDate::currentDate().toString("yyyy-MM-dd"))
+                                    << "OK" << QDate::currentDate().toString("yyyy-MM-dd");
+        QTest::newRow("keyword") << QStringLiteral("keyword://招商银行 ") << "OK" << QStringLiteral("招商银行");
+        QTest::newRow("unknown column") << "(nosuch='1')" << "FAIL" << QString();
+        QTest::newRow("open quote") << "(title like '%x)" << "FAIL" << QString();
+        QTest::newRow("bad date") << "(pubdate>=UNIX_TIMESTAMP('tomorrow'))" << "FAIL" << QString();
+        QTest::newRow("deep nesting") << QString(5000, u'(') + "1=1" + QString(5000, u')') << "FAIL" << QString();
+        QTest::newRow("dangling and") << "(1=1) and" << "FAIL" << QString();
+    }
+
+    void serviceConditions()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, status);
+        QFETCH(QString, everyRow);
+        const QStringList lines = SplitLines(CallSoap("getcontentlist2", {"demo", "demo123", "543", "1", "40", where}));
+        QCOMPARE(lines.value(0), status);
+        if (status == QLatin1String("FAIL")) {
+            QVERIFY(lines.value(1).startsWith(QStringLiteral("查询条件有误")));
+            return;
+        }
+        if (everyRow.isEmpty()) {
+            QCOMPARE(lines.size(), 4);
+            return;
+        }
+        QVERIFY(lines.size() > 4);
+        const QRegularExpression pattern(everyRow);
+        for (const QString &line : lines.mid(4))
+            QVERIFY2(pattern.match(line).hasMatch(), qPrintable(line));
     }
 
     void hitTest_data()
