@@ -11,12 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QTimer>
 #include <QWidget>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,32 +40,6 @@ protected:
     }
 };
 
-QString fetchTable(const QString &baseUrl)
-{
-    const QByteArray envelope =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\">"
-        "<SOAP-ENV:Body><ns1:getstocklist4type xmlns:ns1=\"urn:Plindor\"><username>demo</username>"
-        "<password>demo123</password><atype>stock</atype></ns1:getstocklist4type></SOAP-ENV:Body>"
-        "</SOAP-ENV:Envelope>";
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/member/appclient/appserver.php")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/xml; charset=utf-8"));
-    QNetworkReply *reply = manager.post(request, envelope);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QXmlStreamReader xml(reply->readAll());
-    reply->deleteLater();
-    while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("return"))
-            return xml.readElementText();
-    }
-    return {};
-}
-
 double median(QList<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -84,7 +53,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     DemoService demo;
     TempProgramFolder folder(demo.baseUrl());
-    folder.writeFile(QStringLiteral("codetable.dat"), ZipString(fetchTable(demo.baseUrl()).toLatin1(), false));
+    const QString reply = CallSoap(QStringLiteral("getstocklist4type"),
+                                   {QStringLiteral("demo"), QStringLiteral("demo123"), QStringLiteral("stock")});
+    folder.writeFile(QStringLiteral("codetable.dat"), ZipString(reply.toLatin1(), false));
     if (!LoadCodeTable() || CodeTable.size() < 3000) {
         std::fprintf(stderr, "the demo's code table did not load\n");
         return 1;
@@ -112,7 +83,7 @@ int main(int argc, char **argv)
         }
         // The first search also works out the code page 936 forms once; it is not typical.
         times.removeFirst();
-        std::printf("key %-6s median %.3f ms (%lld matches)\n", qPrintable(key), median(times),
+        std::printf("key %s: median %.3f ms (%lld matches)\n", qPrintable(key), median(times),
                     qlonglong(StockMatches().count(u'|')));
         all += times;
     }

@@ -7,15 +7,9 @@
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkProxy>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
-#include <QXmlStreamReader>
 
 namespace {
 
@@ -77,39 +71,6 @@ protected:
         return QWidget::event(event);
     }
 };
-
-// One SOAP call to the demo service, as the request thread sends it.
-QString soapCall(const QString &baseUrl, const QString &operation, const QList<QPair<QString, QString>> &params)
-{
-    QString body;
-    for (const auto &[name, value] : params)
-        body += QStringLiteral("<%1 xsi:type=\"xsd:string\">%2</%1>").arg(name, value.toHtmlEscaped());
-    const QString envelope = QStringLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-        "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
-        "<SOAP-ENV:Body><ns1:%1 xmlns:ns1=\"urn:Plindor\">%2</ns1:%1></SOAP-ENV:Body></SOAP-ENV:Envelope>")
-                                 .arg(operation, body);
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/member/appclient/appserver.php")));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("text/xml; charset=utf-8"));
-    request.setRawHeader("SOAPAction", "\"urn:Plindor#" + operation.toLatin1() + '"');
-    QNetworkReply *reply = manager.post(request, envelope.toUtf8());
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-    loop.exec();
-    QXmlStreamReader xml(reply->readAll());
-    reply->deleteLater();
-    while (xml.readNextStartElement() || !xml.atEnd()) {
-        if (xml.isStartElement() && xml.name() == QLatin1String("return"))
-            return xml.readElementText();
-        if (!xml.isStartElement())
-            xml.readNext();
-    }
-    return {};
-}
 
 } // namespace
 
@@ -385,10 +346,8 @@ void TestCodeTable::demoTablesUnpackAndLoad()
     TempProgramFolder folder(demo.baseUrl());
 
     for (const QString &type : {QStringLiteral("stock"), QStringLiteral("hkstock")}) {
-        const QString reply = soapCall(demo.baseUrl(), QStringLiteral("getstocklist4type"),
-                                       {{QStringLiteral("username"), QStringLiteral("demo")},
-                                        {QStringLiteral("password"), QStringLiteral("demo123")},
-                                        {QStringLiteral("atype"), type}});
+        const QString reply = CallSoap(QStringLiteral("getstocklist4type"),
+                                       {QStringLiteral("demo"), QStringLiteral("demo123"), type});
         QVERIFY(!reply.isEmpty());
         const QByteArray plain = ZipString(reply.toLatin1(), false);
         QCOMPARE(Gbk::decode(plain), UnpackReply(reply));
@@ -440,10 +399,9 @@ void TestCodeTable::demoRefusesWrongPassword()
 {
     DemoService demo;
     QVERIFY(demo.isRunning());
-    const QString reply = soapCall(demo.baseUrl(), QStringLiteral("getstocklist4type"),
-                                   {{QStringLiteral("username"), QStringLiteral("demo")},
-                                    {QStringLiteral("password"), QStringLiteral("wrong")},
-                                    {QStringLiteral("atype"), QStringLiteral("stock")}});
+    TempProgramFolder folder(demo.baseUrl());
+    const QString reply = CallSoap(QStringLiteral("getstocklist4type"),
+                                   {QStringLiteral("demo"), QStringLiteral("wrong"), QStringLiteral("stock")});
     QVERIFY(reply.startsWith(QLatin1String("FAIL\r")));
     QVERIFY(reply.size() > 5);
 }
