@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), captions.size());
 
         QStringList expected;
-        for (const QString caption : {dateEntry->text(0), writerEntry->text(0)}) {
+        for (const QString &caption : {dateEntry->text(0), writerEntry->text(0)}) {
             for (int i = 0; i < m_browser->OldList->topLevelItemCount(); ++i) {
                 const QTreeWidgetItem *row = m_browser->OldList->topLevelItem(i);
                 if (row->text(1) == caption || row->text(2) == caption)
