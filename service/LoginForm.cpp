@@ -317,8 +317,8 @@ void TLoginForm::bsSkinButton2Click()
 
 void TLoginForm::bsSkinButton1Click()
 {
-    QWidget *owner = mainFormWidget() ? mainFormWidget() : this;
-    auto dialog = std::make_unique<TProxyForm>(owner);
+    // Freed after use; shown over the login dialog, as the main window is not on screen yet.
+    auto dialog = std::make_unique<TProxyForm>(this);
     ProxyForm = dialog.get();
     dialog->exec();
 }

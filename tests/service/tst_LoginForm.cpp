@@ -4,6 +4,7 @@
 #include "service/LoginForm.h"
 #include "service/LoginLog.h"
 #include "service/LoginUnit.h"
+#include "service/ProxyUnit.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "service/myFun.h"
@@ -130,6 +131,7 @@ private slots:
     void updateCheck();
     void serviceDown();
     void signUpPage();
+    void proxyButton();
     void scrambledFormsThatCannotBeStored_data();
     void scrambledFormsThatCannotBeStored();
     void logStamp();
@@ -616,6 +618,30 @@ void TestLoginForm::signUpPage()
     folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
     dialog.logIn(QStringLiteral("newcomer"), QStringLiteral("pw1"));
     QTRY_COMPARE(dialog.form->result(), int(QDialog::Accepted));
+}
+
+void TestLoginForm::proxyButton()
+{
+    TempProgramFolder folder(m_demo->baseUrl());
+    SysInfo = TSysInfo();
+    Dialog dialog;
+    QVERIFY(dialog.showReady());
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        if (!ProxyForm || !ProxyForm->isVisible())
+            return;
+        driver.stop();
+        ProxyForm->findChild<QLineEdit *>(QStringLiteral("ProxyServer"))->setText(QStringLiteral("127.0.0.1"));
+        ProxyForm->findChild<QLineEdit *>(QStringLiteral("ProxyPort"))->setText(QStringLiteral("1080"));
+        ProxyForm->findChild<QPushButton *>(QStringLiteral("BitBtn1"))->click();
+    });
+    driver.start(20);
+    QTest::mouseClick(dialog.form->findChild<QPushButton *>(QStringLiteral("bsSkinButton1")), Qt::LeftButton);
+    QVERIFY(!ProxyForm);   // freed after use
+    QCOMPARE(SysInfo.ProxyHost, QStringLiteral("127.0.0.1"));
+    QCOMPARE(SysInfo.ProxyPort, 1080);
+    QCOMPARE(SysInfo.ProxyType, QStringLiteral("Socks5"));
+    SysInfo = TSysInfo();
 }
 
 void TestLoginForm::scrambledFormsThatCannotBeStored_data()
