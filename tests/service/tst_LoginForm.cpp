@@ -582,6 +582,7 @@ void TestLoginForm::signUpPage()
     QString caption;
     QSize size;
     bool submitted = false;
+    bool trying = false;
     // The page window is modal: drive it from the event loop while the click waits for it.
     QTimer driver;
     QElapsedTimer elapsed;
@@ -593,18 +594,26 @@ void TestLoginForm::signUpPage()
             WebForm->close();
             return;
         }
-        if (submitted)
-            return;
         caption = WebForm->windowTitle();
         size = WebForm->size();
-        if (WebForm->WebBrowser->url().path() != QLatin1String("/member/reg_mobi.php") || WebForm->WebBrowser->page()->isLoading())
+        if (submitted || trying)
             return;
-        submitted = true;
-        WebForm->WebBrowser->page()->runJavaScript(QStringLiteral(
-            "document.getElementById('username').value = 'newcomer';"
-            "document.getElementById('password').value = 'pw1';"
-            "document.getElementById('mobile').value = '13800000000';"
-            "document.getElementById('submit').click();"));
+        // Fills and sends the form once the page has it.
+        trying = true;
+        WebForm->WebBrowser->page()->runJavaScript(
+            QStringLiteral("(function () {"
+                           "  var button = document.getElementById('submit');"
+                           "  if (!button) return false;"
+                           "  document.getElementById('username').value = 'newcomer';"
+                           "  document.getElementById('password').value = 'pw1';"
+                           "  document.getElementById('mobile').value = '13800000000';"
+                           "  button.click();"
+                           "  return true;"
+                           "})()"),
+            [&](const QVariant &done) {
+                submitted = done.toBool();
+                trying = false;
+            });
     });
     driver.start(50);
     QTest::mouseClick(dialog.form->findChild<QLabel *>(QStringLiteral("Label1")), Qt::LeftButton);
