@@ -34,6 +34,13 @@ QPointer<TLoginForm> LoginForm;
 
 namespace {
 
+// The updater lies beside the client.
+#ifdef Q_OS_WIN
+const QString UpdaterName = QStringLiteral("update.exe");
+#else
+const QString UpdaterName = QStringLiteral("update");
+#endif
+
 // Password edits draw each character as a small square.
 const QString PasswordStyle = QStringLiteral("QLineEdit { lineedit-password-character: 9642; }");
 
@@ -208,7 +215,7 @@ void TLoginForm::updateTimerTimer()
         const QString answer = CallSoap(QStringLiteral("getver4pro"), {QString(), QString()});
         CheckUpdateLab->setText(QStringLiteral("找到新更新文件..."));
         if (UpdateAnnounced(answer, installed)) {
-            Shell::start(AppPath + QStringLiteral("update"));
+            Shell::start(AppPath + UpdaterName);
             if (QWidget *mainForm = mainFormWidget())
                 mainForm->close();
             // The client ends: the dialog closes without a login.
