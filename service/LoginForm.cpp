@@ -206,6 +206,7 @@ bool TLoginForm::PasswdKeyDown(int key)
 
 void TLoginForm::updateTimerTimer()
 {
+    const RunningHandler running(this);
     try {
         updateTimer.stop();
         CheckUpdateLab->setText(QStringLiteral("正在检查更新..."));
@@ -230,6 +231,7 @@ void TLoginForm::updateTimerTimer()
 
 void TLoginForm::LoginButtonClick()
 {
+    const RunningHandler running(this);
     Log.Start(TFun::GetAppFile(QStringLiteral("log.log")));
     SoapStatusOwner = this;
     if (UserName->text().isEmpty()) {
@@ -319,7 +321,33 @@ void TLoginForm::HideBusy()
 
 void TLoginForm::bsSkinButton2Click()
 {
+    CancelWhenIdle();
+}
+
+void TLoginForm::CancelWhenIdle()
+{
+    // While a handler waits for the service the dialog stays: the handler decides first, and
+    // a login that succeeds keeps its OK.
+    if (HandlersRunning > 0) {
+        CancelPending = true;
+        return;
+    }
+    if (CancelPending && result() == QDialog::Accepted)
+        return;
+    CancelPending = false;
     reject();
+}
+
+TLoginForm::RunningHandler::RunningHandler(TLoginForm *form)
+    : m_form(form)
+{
+    ++m_form->HandlersRunning;
+}
+
+TLoginForm::RunningHandler::~RunningHandler()
+{
+    if (--m_form->HandlersRunning == 0 && m_form->CancelPending)
+        m_form->CancelWhenIdle();
 }
 
 void TLoginForm::bsSkinButton1Click()

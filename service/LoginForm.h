@@ -57,8 +57,26 @@ private:
     QLabel *CheckUpdateLab = nullptr;
     QTimer updateTimer;
 
+    // Counts a handler that may wait for the service while it runs.
+    class RunningHandler
+    {
+    public:
+        explicit RunningHandler(TLoginForm *form);
+        ~RunningHandler();
+        RunningHandler(const RunningHandler &) = delete;
+        RunningHandler &operator=(const RunningHandler &) = delete;
+
+    private:
+        TLoginForm *m_form;
+    };
+
+    // Closes the dialog with Cancel, or once the running request handler has finished.
+    void CancelWhenIdle();
+
     TLoginLog Log;
     bool BusyShown = false;
+    int HandlersRunning = 0;      // the update check or a login press waiting for the service
+    bool CancelPending = false;
 };
 
 // The one login dialog of the run (see ShowLoginForm).

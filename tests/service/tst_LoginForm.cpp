@@ -130,6 +130,8 @@ private slots:
     void updateCheck_data();
     void updateCheck();
     void serviceDown();
+    void cancelDuringLogin_data();
+    void cancelDuringLogin();
     void signUpPage();
     void proxyButton();
     void scrambledFormsThatCannotBeStored_data();
@@ -571,6 +573,37 @@ void TestLoginForm::serviceDown()
     QVERIFY(UserInfo.UserName.isEmpty());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("marvosk.ini"))));
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("update.ran"))));
+}
+
+void TestLoginForm::cancelDuringLogin_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("result");
+    QTest::newRow("refused") << QStringLiteral("wrong") << int(QDialog::Rejected);
+    QTest::newRow("logged in") << QStringLiteral("demo123") << int(QDialog::Accepted);
+}
+
+void TestLoginForm::cancelDuringLogin()
+{
+    QFETCH(QString, password);
+    QFETCH(int, result);
+    TempProgramFolder folder(m_demo->baseUrl());
+    folder.writeFile(QStringLiteral("codetable.dat"), "old");
+    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+    Dialog dialog;
+    QVERIFY(dialog.showReady());
+    ModalAnswerer answerer;
+    QVERIFY(m_demo->setDelay(600));
+    bool visibleAfterCancel = false;
+    QTimer::singleShot(200, dialog.form.get(), [&] {
+        dialog.form->findChild<QPushButton *>(QStringLiteral("bsSkinButton2"))->click();
+        visibleAfterCancel = dialog.form->isVisible();
+    });
+    dialog.logIn(QStringLiteral("demo"), password);
+    QVERIFY(m_demo->setDelay(0));
+    QVERIFY(visibleAfterCancel);   // the press finishes first
+    QVERIFY(!dialog.form->isVisible());
+    QCOMPARE(dialog.form->result(), result);
 }
 
 void TestLoginForm::signUpPage()
