@@ -5,8 +5,9 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QSet>
-#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -55,20 +56,25 @@ private:
 
 int g_waitDepth = 0;
 
+// What the end of the work reports to; shared with the worker, so a report that comes after
+// the wait has given up finds no loop and does nothing.
+struct WaitState
+{
+    QPointer<QEventLoop> loop;
+    bool ended = false;   // main thread only
+};
+
 } // namespace
 
-bool WaitForThreadWhileEventsFlow(QThread &thread, int idleMs)
+bool WaitWhileEventsFlow(const std::function<void(const WorkEnded &ended)> &start, int idleMs)
 {
     QEventLoop loop;
     QTimer idleTimer;
     idleTimer.setSingleShot(true);
-    bool ended = false;
     bool gaveUp = false;
+    const auto state = std::make_shared<WaitState>();
+    state->loop = &loop;
 
-    QObject::connect(&thread, &QThread::finished, &loop, [&] {
-        ended = true;
-        loop.quit();
-    });
     MainThreadActivity &activity = MainThreadActivity::instance();
     activity.beginWait(&idleTimer);
     const int depth = ++g_waitDepth;
@@ -83,11 +89,24 @@ bool WaitForThreadWhileEventsFlow(QThread &thread, int idleMs)
         }
         idleTimer.start(depth == g_waitDepth ? int(idleMs - quiet) : idleMs);
     });
-    thread.start();
+
+    QCoreApplication *application = QCoreApplication::instance();
+    start([state, application] {
+        QMetaObject::invokeMethod(
+            application,
+            [state] {
+                state->ended = true;
+                if (state->loop)
+                    state->loop->quit();
+            },
+            Qt::QueuedConnection);
+    });
     idleTimer.start(idleMs);
-    loop.exec();
+    if (!state->ended)
+        loop.exec();
 
     --g_waitDepth;
     activity.endWait(&idleTimer);
-    return ended && !gaveUp;
+    state->loop = nullptr;
+    return state->ended && !gaveUp;
 }

@@ -2,6 +2,7 @@
 
 #include "SoapThread.h"
 #include "SoapThreadList.h"
+#include "SoapThreadPool.h"
 #include "platform/NestedWait.h"
 
 #include <QPointer>
@@ -15,7 +16,7 @@ namespace {
 
 QPointer<QWidget> g_mainForm;
 
-// A request gives up when the main thread has seen neither its worker's end nor any event
+// A request gives up when the main thread has seen neither its request's end nor any event
 // for this long.
 constexpr int QuietLimitMs = 5000;
 
@@ -51,16 +52,19 @@ QWidget *mainFormWidget()
 QString CallSoap(const QString &operation, const QStringList &params)
 {
     try {
-        const auto thread = std::make_unique<TSoapThread>(operation, params);
+        const auto request = std::make_shared<TSoapRequest>(operation, params);
+        TSoapThread *const thread = SoapThreadPool::acquire();
         bool completed = false;
         {
-            const ListedThread listed(thread.get());
-            completed = WaitForThreadWhileEventsFlow(*thread, QuietLimitMs);
+            const ListedThread listed(thread);
+            completed = WaitWhileEventsFlow(
+                [&](const WorkEnded &ended) { thread->perform(request, ended); }, QuietLimitMs);
+            request->markTerminated();
+            // A given-up request is waited for, handling no input, until its worker has ended.
+            request->waitForEnd();
         }
-        // Freeing the thread waits, handling no input, until a given-up worker has ended.
-        thread->markTerminated();
-        thread->wait();
-        return completed ? thread->reply() : QString();
+        SoapThreadPool::release(thread);
+        return completed ? request->Reply : QString();
     } catch (...) {
         return QString();
     }
@@ -68,9 +72,9 @@ QString CallSoap(const QString &operation, const QStringList &params)
 
 void ClearSoapThreadList()
 {
-    // The threads belong to the calls that still wait for them further down the stack; they
-    // are only waited for here, never freed.
+    // The threads belong to the calls that still wait for them further down the stack: only
+    // their requests are waited for here.
     const QList<TSoapThread *> threads = SoapThreadList.takeAll();
-    for (TSoapThread *thread : threads)
-        thread->wait();
+    for (const TSoapThread *thread : threads)
+        thread->waitForRequest();
 }

@@ -37,82 +37,158 @@ QNetworkProxy requestProxy(const TSysInfo &settings)
                          settings.ProxyUser, settings.ProxyPassword);
 }
 
+bool sameProxy(const TSysInfo &a, const TSysInfo &b)
+{
+    return a.ProxyEnabled == b.ProxyEnabled && a.ProxyHost == b.ProxyHost && a.ProxyPort == b.ProxyPort
+        && a.ProxyUser == b.ProxyUser && a.ProxyPassword == b.ProxyPassword;
+}
+
 } // namespace
 
-TSoapThread::TSoapThread(const QString &operation, const QStringList &params, QObject *parent)
-    : QThread(parent)
-    , m_operation(operation)
-    , m_params(params)
-    , m_descriptionUrl(serviceUrl(QStringLiteral("/member/appclient/appserver.php?wsdl")))
-    , m_proxy(SysInfo)
+TSoapRequest::TSoapRequest(const QString &operation, const QStringList &params)
+    : Operation(operation)
+    , Params(params)
+    , DescriptionUrl(serviceUrl(QStringLiteral("/member/appclient/appserver.php?wsdl")))
+    , Proxy(SysInfo)
 {
+}
+
+void TSoapRequest::markEnded()
+{
+    const QMutexLocker locker(&m_lock);
+    m_ended = true;
+    m_endedCondition.wakeAll();
+}
+
+bool TSoapRequest::hasEnded() const
+{
+    const QMutexLocker locker(&m_lock);
+    return m_ended;
+}
+
+void TSoapRequest::waitForEnd() const
+{
+    QMutexLocker locker(&m_lock);
+    while (!m_ended)
+        m_endedCondition.wait(&m_lock);
+}
+
+TSoapThread::TSoapThread()
+    : m_inbox(new QObject)
+{
+    m_inbox->moveToThread(this);
+    start();
 }
 
 TSoapThread::~TSoapThread()
 {
+    quit();
     wait();
+    delete m_inbox;
 }
 
 void TSoapThread::run()
 {
-    if (m_operation.isEmpty())
+    exec();
+    m_manager.reset();
+}
+
+void TSoapThread::perform(const std::shared_ptr<TSoapRequest> &request, std::function<void()> ended)
+{
+    {
+        const QMutexLocker locker(&m_currentLock);
+        m_current = request;
+    }
+    QMetaObject::invokeMethod(
+        m_inbox,
+        [this, request, ended = std::move(ended)] {
+            execute(*request);
+            request->markEnded();
+            ended();
+        },
+        Qt::QueuedConnection);
+}
+
+void TSoapThread::waitForRequest() const
+{
+    std::shared_ptr<TSoapRequest> current;
+    {
+        const QMutexLocker locker(&m_currentLock);
+        current = m_current;
+    }
+    if (current)
+        current->waitForEnd();
+}
+
+void TSoapThread::execute(TSoapRequest &request)
+{
+    if (request.Operation.isEmpty())
         return;
     try {
-        m_reply = perform();
+        request.Reply = exchange(request);
     } catch (const Error &error) {
-        m_reply.clear();
-        m_failure = error.message();
-        m_terminated = true;
+        request.Reply.clear();
+        request.Failure = error.message();
+        request.markTerminated();
     } catch (const std::exception &error) {
-        m_reply.clear();
-        m_failure = QString::fromLocal8Bit(error.what());
-        m_terminated = true;
+        request.Reply.clear();
+        request.Failure = QString::fromLocal8Bit(error.what());
+        request.markTerminated();
     }
 }
 
-QString TSoapThread::perform()
+QString TSoapThread::exchange(const TSoapRequest &request)
 {
-    const TServiceOperation *operation = FindDispatchedOperation(m_operation);
+    const TServiceOperation *operation = FindDispatchedOperation(request.Operation);
     if (!operation)
-        throw Error(QStringLiteral("unknown operation ") + m_operation);
-    if (m_params.size() < operation->parameters.size())
+        throw Error(QStringLiteral("unknown operation ") + request.Operation);
+    if (request.Params.size() < operation->parameters.size())
         throw Error(QStringLiteral("%1 needs %2 parameters, got %3")
                         .arg(operation->name)
                         .arg(operation->parameters.size())
-                        .arg(m_params.size()));
-    const QStringList values = m_params.mid(0, operation->parameters.size());
+                        .arg(request.Params.size()));
+    const QStringList values = request.Params.mid(0, operation->parameters.size());
 
-    QNetworkAccessManager manager;
+    if (!m_manager)
+        m_manager = std::make_unique<QNetworkAccessManager>();
     try {
         TServiceDescription description;
-        if (!TServiceDescription::cached(m_descriptionUrl, description)) {
-            manager.setProxyFactory(new SystemProxyFactory);
-            QNetworkRequest request{QUrl(m_descriptionUrl)};
-            request.setTransferTimeout(DescriptionTimeoutMs);
-            description = TServiceDescription::parse(fetch(manager, request, nullptr));
-            TServiceDescription::keep(m_descriptionUrl, description);
+        if (!TServiceDescription::cached(request.DescriptionUrl, description)) {
+            m_manager->setProxyFactory(new SystemProxyFactory);
+            QNetworkRequest get{QUrl(request.DescriptionUrl)};
+            get.setTransferTimeout(DescriptionTimeoutMs);
+            description = TServiceDescription::parse(fetch(get, nullptr));
+            TServiceDescription::keep(request.DescriptionUrl, description);
         }
 
-        manager.setProxy(requestProxy(m_proxy));
-        QNetworkRequest request(description.endpoint());
-        request.setTransferTimeout(TimeoutMs);
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
-        request.setRawHeader("SOAPAction", '"' + description.soapAction(operation->name).toUtf8() + '"');
-        const QByteArray envelope =
-            SoapEnvelope::request(operation->name, description.bodyNamespace(operation->name), operation->parameters,
-                                  values);
-        return SoapEnvelope::result(fetch(manager, request, &envelope));
+        useProxy(request.Proxy);
+        QNetworkRequest post(description.endpoint());
+        post.setTransferTimeout(TimeoutMs);
+        post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+        post.setRawHeader("SOAPAction", '"' + description.soapAction(operation->name).toUtf8() + '"');
+        const QByteArray envelope = SoapEnvelope::request(
+            operation->name, description.bodyNamespace(operation->name), operation->parameters, values);
+        return SoapEnvelope::result(fetch(post, &envelope));
     } catch (const Error &) {
         // The description may have changed (a new endpoint): read it again next time.
-        TServiceDescription::forget(m_descriptionUrl);
+        TServiceDescription::forget(request.DescriptionUrl);
         throw;
     }
 }
 
-QByteArray TSoapThread::fetch(QNetworkAccessManager &manager, const QNetworkRequest &request,
-                              const QByteArray *postBody)
+void TSoapThread::useProxy(const TSysInfo &proxy)
 {
-    QNetworkReply *reply = postBody ? manager.post(request, *postBody) : manager.get(request);
+    // Changed proxy settings must not ride on connections or credentials of the old ones.
+    if (!sameProxy(proxy, m_lastProxy))
+        m_manager->clearAccessCache();
+    m_lastProxy = proxy;
+    m_manager->setProxy(requestProxy(proxy));
+}
+
+QByteArray TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBody)
+{
+    QNetworkReply *reply = postBody ? m_manager->post(request, *postBody) : m_manager->get(request);
+    const std::unique_ptr<QNetworkReply> owner(reply);
     bool tooLarge = false;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -125,7 +201,6 @@ QByteArray TSoapThread::fetch(QNetworkAccessManager &manager, const QNetworkRequ
     if (!reply->isFinished())
         loop.exec();
 
-    const std::unique_ptr<QNetworkReply> owner(reply);
     if (tooLarge)
         throw Error(QStringLiteral("the answer is larger than %1 bytes").arg(MaxReplyBytes));
     if (reply->error() != QNetworkReply::NoError)

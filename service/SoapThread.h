@@ -2,20 +2,57 @@
 
 #include "ShareUnit.h"
 
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QWaitCondition>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 class QNetworkAccessManager;
 class QNetworkRequest;
 
-// One service request on a worker thread of its own: reads the service description (kept for
-// the run), sends the operation's SOAP request with its own HTTP client, the proxy settings
-// of SysInfo and 30000 ms time-outs, and keeps the result text. Any failure leaves the reply
-// empty. The worker touches nothing of the main thread: the parameters, the proxy settings
-// and the description address are copied when the object is made.
+// One service request: what the caller asked, copied when it is made so that the worker
+// touches nothing of the main thread, and what came back.
+class TSoapRequest
+{
+public:
+    TSoapRequest(const QString &operation, const QStringList &params);
+
+    const QString Operation;
+    const QStringList Params;
+    const QString DescriptionUrl;
+    const TSysInfo Proxy;
+
+    // Written by the worker; read them only after the request has ended.
+    QString Reply;
+    QString Failure;  // why the reply is empty, for diagnostics
+
+    // Marks the request as given up. The worker does not read the mark: a given-up request
+    // still runs to its end.
+    void markTerminated() { m_terminated = true; }
+    bool isMarkedTerminated() const { return m_terminated; }
+
+    void markEnded();
+    bool hasEnded() const;
+    // Blocks, handling no events, until the worker has ended the request.
+    void waitForEnd() const;
+
+private:
+    std::atomic_bool m_terminated = false;
+    mutable QMutex m_lock;
+    mutable QWaitCondition m_endedCondition;
+    bool m_ended = false;
+};
+
+// A request thread: a worker with its own HTTP client (kept between requests, so that its
+// connections to the service are reused) that runs one request at a time. It reads the
+// service description (kept for the run), sends the operation's SOAP request with the proxy
+// settings of the request and 30000 ms time-outs, and keeps the result text. Any failure
+// leaves the reply empty.
 class TSoapThread : public QThread
 {
     Q_OBJECT
@@ -24,32 +61,27 @@ public:
     // A longer answer counts as a failure, so that a broken server cannot exhaust memory.
     static constexpr qint64 MaxReplyBytes = 64 * 1024 * 1024;
 
-    TSoapThread(const QString &operation, const QStringList &params, QObject *parent = nullptr);
-    // Waits until the worker has ended.
+    TSoapThread();
+    // Stops the worker and waits until it has ended.
     ~TSoapThread() override;
 
-    // The reply; read it only after the worker has ended.
-    QString reply() const { return m_reply; }
-    // Why the reply is empty, for diagnostics ("" when it is not).
-    QString failure() const { return m_failure; }
-
-    // Marks the request as given up. The worker does not read the mark: a given-up request
-    // still runs to its end.
-    void markTerminated() { m_terminated = true; }
-    bool isMarkedTerminated() const { return m_terminated; }
+    // Runs the request on the worker; ended is called on the worker when the request ends.
+    void perform(const std::shared_ptr<TSoapRequest> &request, std::function<void()> ended);
+    // Blocks until the request the worker runs now (if any) has ended.
+    void waitForRequest() const;
 
 protected:
     void run() override;
 
 private:
-    QString perform();
-    QByteArray fetch(QNetworkAccessManager &manager, const QNetworkRequest &request, const QByteArray *postBody);
+    void execute(TSoapRequest &request);
+    QString exchange(const TSoapRequest &request);
+    QByteArray fetch(const QNetworkRequest &request, const QByteArray *postBody);
+    void useProxy(const TSysInfo &proxy);
 
-    const QString m_operation;
-    const QStringList m_params;
-    const QString m_descriptionUrl;
-    const TSysInfo m_proxy;
-    QString m_reply;
-    QString m_failure;
-    std::atomic_bool m_terminated = false;
+    QObject *m_inbox;  // lives on the worker; requests are queued to it
+    std::unique_ptr<QNetworkAccessManager> m_manager;  // worker only
+    TSysInfo m_lastProxy;                               // worker only
+    mutable QMutex m_currentLock;
+    std::shared_ptr<TSoapRequest> m_current;
 };

@@ -1,0 +1,103 @@
+// Round trips of CallSoap (request thread with its own HTTP client, the nested wait, reading
+// the answer) beside a raw POST of the same SOAP envelope through one long-lived
+// QNetworkAccessManager on the main thread, against the demo service over loopback. Both keep
+// their connection open between requests. Goal: CallSoap at most 1.3 times the raw POST.
+
+#include "service/ShareUnit.h"
+#include "service/SoapEnvelope.h"
+#include "service/appserver.h"
+#include "support/DemoService.h"
+#include "support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int Rounds = 201;
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    DemoService demo;
+    if (!demo.isRunning()) {
+        std::fprintf(stderr, "demo service did not start\n");
+        return 1;
+    }
+    TempProgramFolder folder(demo.baseUrl());
+
+    const QString operation = QStringLiteral("login");
+    const QStringList params{QStringLiteral("demo"), QStringLiteral("demo123")};
+    const QByteArray envelope = SoapEnvelope::request(operation, ServiceNamespace(), QStringList{"username", "password"}, params);
+
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest raw(QUrl(demo.baseUrl() + QStringLiteral("/member/appclient/appserver.php")));
+    raw.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+    raw.setRawHeader("SOAPAction", "\"urn:Plindor#login\"");
+
+    QElapsedTimer timer;
+    auto timeCallSoap = [&]() -> double {
+        timer.start();
+        const QString reply = CallSoap(operation, params);
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        return IsStatus(SplitLines(reply).value(0), QStringLiteral("OK")) ? elapsed : -1;
+    };
+    auto timeRawPost = [&]() -> double {
+        timer.start();
+        QNetworkReply *reply = manager.post(raw, envelope);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+        const QString text = SoapEnvelope::result(reply->readAll());
+        const double elapsed = timer.nsecsElapsed() / 1e6;
+        delete reply;
+        return text.startsWith(QStringLiteral("OK")) ? elapsed : -1;
+    };
+
+    QList<double> calls;
+    QList<double> posts;
+    for (int round = 0; round < Rounds + 1; ++round) {
+        // Alternate the order, so that neither side profits from going second.
+        double call = 0;
+        double post = 0;
+        if (round % 2) {
+            call = timeCallSoap();
+            post = timeRawPost();
+        } else {
+            post = timeRawPost();
+            call = timeCallSoap();
+        }
+        if (call < 0 || post < 0) {
+            std::fprintf(stderr, "a request failed\n");
+            return 1;
+        }
+        if (round > 0) {   // the first round reads the service description and warms up
+            calls.append(call);
+            posts.append(post);
+        }
+    }
+
+    const double call = median(calls);
+    const double post = median(posts);
+    std::printf("CallSoap \"login\" round trip:          median %.3f ms\n", call);
+    std::printf("raw POST of the same envelope:        median %.3f ms (baseline)\n", post);
+    std::printf("ratio CallSoap/raw POST: %.3f (goal <= 1.3)\n", call / post);
+    return 0;
+}
