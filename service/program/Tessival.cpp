@@ -5,6 +5,7 @@
 #include "mainwindow/descriptUnit.h"
 #include "platform/ShortDate.h"
 #include "service/ProxyUnit.h"
+#include "service/ShareModule.h"
 
 int main(int argc, char *argv[])
 {
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
     // list, the title and the program folder), then the shared module with the skin, the
     // my-stocks window and the proxy dialog.
     TMainForm mainForm;
+    TShareModule shareModule(&app);
     MyStockForm = new TMyStockForm(&mainForm);
     ProxyForm = new TProxyForm(&mainForm);   // never shown: the login dialog makes its own
 
