@@ -192,12 +192,17 @@ QByteArray TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *
     bool tooLarge = false;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
-        if (received > MaxReplyBytes || total > MaxReplyBytes) {
+    auto limit = [&](qint64 size) {
+        if (size > MaxReplyBytes && !tooLarge) {
             tooLarge = true;
             reply->abort();
         }
+    };
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
+        limit(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
     });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
+                     [&](qint64 received, qint64 total) { limit(std::max(received, total)); });
     if (!reply->isFinished())
         loop.exec();
 

@@ -1,4 +1,5 @@
 #include "platform/Error.h"
+#include "service/ServiceDescription.h"
 #include "service/ShareUnit.h"
 #include "service/SoapEnvelope.h"
 #include "service/SoapThreadList.h"
@@ -14,6 +15,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +96,38 @@ private:
     bool m_ready = false;
 };
 
+// A stand-in service on loopback that serves a description and answers every POST with the
+// same raw HTTP response, for answers the demo service never gives.
+class RawService
+{
+public:
+    explicit RawService(const QByteArray &postResponse)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this, postResponse] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, postResponse] {
+                    const QByteArray request = socket->peek(socket->bytesAvailable());
+                    if (!request.contains("\r\n\r\n"))
+                        return;
+                    socket->readAll();
+                    if (request.startsWith("GET"))
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+                                      + QByteArray::number(m_description.size()) + "\r\n\r\n" + m_description);
+                    else
+                        socket->write(postResponse);
+                });
+            }
+        });
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    void setDescription(const QByteArray &description) { m_description = description; }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_description;
+};
+
 } // namespace
 
 class TestCallSoap : public QObject
@@ -116,8 +150,16 @@ private slots:
     void eventsKeepTheCallWaiting();
     void silenceGivesUpAfterWaitingForTheWorker();
     void proxyWithUserAndPassword();
+    void oversizedAnswerIsEmptyReply();
+    void descriptionReading_data();
+    void descriptionReading();
 
 private:
+    QByteArray demoDescription() const
+    {
+        return m_demo->get(QStringLiteral("/member/appclient/appserver.php?wsdl"));
+    }
+
     std::unique_ptr<DemoService> m_demo;
     std::unique_ptr<TempProgramFolder> m_folder;
 };
@@ -324,6 +366,76 @@ void TestCallSoap::proxyWithUserAndPassword()
     QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
     QVERIFY(proxy.received() > 1);
     QCOMPARE(proxy.forwarded(), 1);
+}
+
+void TestCallSoap::oversizedAnswerIsEmptyReply()
+{
+    const QByteArray envelope("<E:Envelope xmlns:E=\"http://schemas.xmlsoap.org/soap/envelope/\"><E:Body>"
+                              "<r:logoutResponse xmlns:r=\"urn:Plindor\"><return>OK</return></r:logoutResponse>"
+                              "</E:Body></E:Envelope>");
+    const QByteArray head("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: ");
+    auto replyThrough = [this](RawService &service) {
+        service.setDescription(demoDescription().replace(m_demo->baseUrl().toUtf8(), service.baseUrl().toUtf8()));
+        const TempProgramFolder folder(service.baseUrl());
+        return CallSoap(QStringLiteral("logout"), demoUser());
+    };
+
+    RawService normal(head + QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope);
+    QCOMPARE(replyThrough(normal), QStringLiteral("OK"));
+
+    // The answer announces more than 64 MiB; the request gives up as soon as it knows.
+    RawService oversized(head + "70000000\r\n\r\n" + envelope);
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(replyThrough(oversized), QString());
+    QVERIFY(timer.elapsed() < 5000);
+}
+
+void TestCallSoap::descriptionReading_data()
+{
+    QTest::addColumn<QString>("change");   // what to do to the demo's description
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("as served") << "" << true;
+    QTest::newRow("two services") << "two services" << false;
+    QTest::newRow("two ports") << "two ports" << false;
+    QTest::newRow("no address") << "no address" << false;
+    QTest::newRow("no SOAPAction for login") << "no action" << true;
+    QTest::newRow("not XML") << "garbage" << false;
+}
+
+void TestCallSoap::descriptionReading()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, readable);
+    QByteArray wsdl = demoDescription();
+    QVERIFY(wsdl.contains("<service"));
+    const qsizetype serviceStart = wsdl.indexOf("<service");
+    const qsizetype serviceEnd = wsdl.indexOf("</service>") + int(strlen("</service>"));
+    const QByteArray service = wsdl.mid(serviceStart, serviceEnd - serviceStart);
+    const qsizetype portStart = service.indexOf("<port");
+    const qsizetype portEnd = service.indexOf("</port>") + int(strlen("</port>"));
+    const QByteArray port = service.mid(portStart, portEnd - portStart);
+    if (change == QLatin1String("two services"))
+        wsdl.insert(serviceEnd, service);
+    else if (change == QLatin1String("two ports"))
+        wsdl.insert(serviceStart + portEnd, port);
+    else if (change == QLatin1String("no address"))
+        wsdl.replace(wsdl.mid(serviceStart, serviceEnd - serviceStart), QByteArray(service).replace("soap:address", "soap:nothing"));
+    else if (change == QLatin1String("no action"))
+        wsdl.replace("soapAction=\"urn:Plindor#login\"", "");
+    else if (change == QLatin1String("garbage"))
+        wsdl = "<definitions><service>";
+
+    if (!readable) {
+        QVERIFY_THROWS_EXCEPTION(Error, TServiceDescription::parse(wsdl));
+        return;
+    }
+    const TServiceDescription description = TServiceDescription::parse(wsdl);
+    QCOMPARE(description.endpoint(), QUrl(m_demo->baseUrl() + QStringLiteral("/member/appclient/appserver.php")));
+    QCOMPARE(description.soapAction(QStringLiteral("getcontentlist2")), QStringLiteral("urn:Plindor#getcontentlist2"));
+    QCOMPARE(description.soapAction(QStringLiteral("login")),
+             change.isEmpty() ? QStringLiteral("urn:Plindor#login") : QString());
+    QCOMPARE(description.bodyNamespace(QStringLiteral("login")), QStringLiteral("urn:Plindor"));
 }
 
 QTEST_MAIN(TestCallSoap)
