@@ -5,12 +5,12 @@
 #include "HomeLinks.h"
 #include "ServiceWebPage.h"
 #include "TvUnit.h"
-#include "UserinfoReply.h"
 #include "WebFormUnit2.h"
 #include "aboutunit.h"
 #include "platform/AppPath.h"
 #include "platform/AppSettings.h"
 #include "platform/Error.h"
+#include "service/AccountReply.h"
 #include "service/ChpwdUnit.h"
 #include "service/ClearMemoryUnit.h"
 #include "service/CodeTable.h"
@@ -18,6 +18,7 @@
 #include "service/ServiceHost.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
+#include "service/appserver.h"
 #include "service/userinfounit.h"
 
 #include <QAction>
@@ -768,7 +769,7 @@ void TMainForm::UserinfotimerTimer()
     if (reply.isEmpty())
         return;
     try {
-        ApplyUserinfoReply(reply, UserInfo);
+        ReadAccountReply(SplitLines(reply), UserInfo);
     } catch (const Error &) {
         // An expiry that is no date-time: the grade is replaced, the rest kept, nothing shown.
     }
