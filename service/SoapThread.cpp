@@ -1,7 +1,6 @@
 #include "SoapThread.h"
 
 #include "ServiceDescription.h"
-#include "ServiceHost.h"
 #include "SoapEnvelope.h"
 #include "appserver.h"
 #include "platform/Error.h"
@@ -44,34 +43,6 @@ bool sameProxy(const TSysInfo &a, const TSysInfo &b)
 }
 
 } // namespace
-
-TSoapRequest::TSoapRequest(const QString &operation, const QStringList &params)
-    : Operation(operation)
-    , Params(params)
-    , DescriptionUrl(serviceUrl(QStringLiteral("/member/appclient/appserver.php?wsdl")))
-    , Proxy(SysInfo)
-{
-}
-
-void TSoapRequest::markEnded()
-{
-    const QMutexLocker locker(&m_lock);
-    m_ended = true;
-    m_endedCondition.wakeAll();
-}
-
-bool TSoapRequest::hasEnded() const
-{
-    const QMutexLocker locker(&m_lock);
-    return m_ended;
-}
-
-void TSoapRequest::waitForEnd() const
-{
-    QMutexLocker locker(&m_lock);
-    while (!m_ended)
-        m_endedCondition.wait(&m_lock);
-}
 
 TSoapThread::TSoapThread()
     : m_inbox(new QObject)
@@ -126,13 +97,9 @@ void TSoapThread::execute(TSoapRequest &request)
         return;
     try {
         request.Reply = exchange(request);
-    } catch (const Error &error) {
+    } catch (const std::exception &) {
+        // Every failure looks the same to the caller: an empty reply.
         request.Reply.clear();
-        request.Failure = error.message();
-        request.markTerminated();
-    } catch (const std::exception &error) {
-        request.Reply.clear();
-        request.Failure = QString::fromLocal8Bit(error.what());
         request.markTerminated();
     }
 }

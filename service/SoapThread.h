@@ -1,52 +1,16 @@
 #pragma once
 
 #include "ShareUnit.h"
+#include "SoapRequest.h"
 
 #include <QMutex>
-#include <QString>
-#include <QStringList>
 #include <QThread>
-#include <QWaitCondition>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
 class QNetworkRequest;
-
-// One service request: what the caller asked, copied when it is made so that the worker
-// touches nothing of the main thread, and what came back.
-class TSoapRequest
-{
-public:
-    TSoapRequest(const QString &operation, const QStringList &params);
-
-    const QString Operation;
-    const QStringList Params;
-    const QString DescriptionUrl;
-    const TSysInfo Proxy;
-
-    // Written by the worker; read them only after the request has ended.
-    QString Reply;
-    QString Failure;  // why the reply is empty, for diagnostics
-
-    // Marks the request as given up. The worker does not read the mark: a given-up request
-    // still runs to its end.
-    void markTerminated() { m_terminated = true; }
-    bool isMarkedTerminated() const { return m_terminated; }
-
-    void markEnded();
-    bool hasEnded() const;
-    // Blocks, handling no events, until the worker has ended the request.
-    void waitForEnd() const;
-
-private:
-    std::atomic_bool m_terminated = false;
-    mutable QMutex m_lock;
-    mutable QWaitCondition m_endedCondition;
-    bool m_ended = false;
-};
 
 // A request thread: a worker with its own HTTP client (kept between requests, so that its
 // connections to the service are reused) that runs one request at a time. It reads the
