@@ -24,6 +24,16 @@ QString homePage()
                     "<li>沪深两市早盘震荡整理，成交温和放大</li>"
                     "<li>机构研报：银行板块估值修复行情有望延续</li>"
                     "<li>本周新股申购安排一览</li></ul></div>"
+                    "<div class=\"box\"><h2>快速通道</h2><ul>"
+                    // Signal links: the client opens its own pages instead of following them.
+                    "<li><a id=\"dp\" href=\"opendp:///\">大盘预测</a></li>"
+                    "<li><a id=\"xg\" href=\"openxg:///\">新股攻略</a></li>"
+                    "<li><a id=\"bao\" href=\"openbao:///\">四大报摘</a></li>"
+                    "<li><a id=\"niugu\" href=\"openniugu:///\">技术牛股</a></li>"
+                    "<li><a id=\"zanji\" href=\"openzanji:///\">强势股追击</a></li>"
+                    "<li><a id=\"bz\" href=\"openbz://15/\">上海证券报 要闻摘要</a></li>"
+                    "<li><a id=\"zd\" href=\"openzd://SH600036/\">诊断 招商银行</a></li>"
+                    "</ul></div>"
                     "<div class=\"box\"><h2>市场观察</h2>"
                     "<p>本页为演示服务的首页，内容为示例数据，仅供试用客户端。</p></div>"));
 }

@@ -1,6 +1,6 @@
 // The service's web pages that the client shows docked or in its home browser: the daily and
-// weekly pages with their history dates, the paper digests, the news channels, the page of
-// the home links, the profile page, and the video channels' playlists with their clips.
+// weekly pages with their history dates, the paper digests, the news channels, the profile
+// page, and the video channels' playlists with their clips.
 //
 // Every page names itself in its title and echoes the query keys it was opened with
 // ("date", "id", "type"), so a check can tell which page, and which day of it, was loaded.
@@ -91,35 +91,6 @@ PageAnswer newsPage(const PageRequest &request)
     const QString body = QStringLiteral("<h1 id=\"heading\">资讯中心 %1</h1>").arg(escaped(channel))
         + paragraphs({channel + QStringLiteral("频道：今日要闻一"), channel + QStringLiteral("频道：今日要闻二")});
     return PageAnswer::html(document(pageTitle(QStringLiteral("资讯中心"), request.query), body));
-}
-
-// The home page's signal links: the client intercepts them and opens its own pages instead.
-PageAnswer homeLinksPage(const PageRequest &request)
-{
-    struct Link
-    {
-        const char *id;
-        QString href;
-        QString text;
-    };
-    const QList<Link> links{
-        {"dp", QStringLiteral("opendp:///"), QStringLiteral("大盘预测")},
-        {"xg", QStringLiteral("openxg:///"), QStringLiteral("新股攻略")},
-        {"bao", QStringLiteral("openbao:///"), QStringLiteral("四大报摘")},
-        {"niugu", QStringLiteral("openniugu:///"), QStringLiteral("技术牛股")},
-        {"zanji", QStringLiteral("openzanji:///"), QStringLiteral("强势股追击")},
-        {"bz", QStringLiteral("openbz://15/"), QStringLiteral("上海证券报 要闻摘要")},
-        {"zd", QStringLiteral("openzd://SH600036/"), QStringLiteral("诊断 招商银行")},
-        {"news", ModulePath + QStringLiteral("news/action/index.php?type=2"), QStringLiteral("财经新闻")},
-    };
-    QString list;
-    for (const Link &link : links) {
-        list += QStringLiteral("<li><a id=\"%1\" href=\"%2\">%3</a></li>")
-                    .arg(QLatin1String(link.id), escaped(link.href), escaped(link.text));
-    }
-    const QString body = QStringLiteral("<h1 id=\"heading\">首页</h1><ul>%1</ul>").arg(list)
-        + paragraphs({QStringLiteral("沪深两市今日震荡整理，成交量较昨日略有萎缩。")});
-    return PageAnswer::html(document(pageTitle(QStringLiteral("首页"), request.query), body));
 }
 
 // The profile form; a valid post signals the client with "Plindor://modifyok/".
@@ -235,7 +206,6 @@ const DemoRegistration registration([](DemoRegistry &registry) {
                      dated(QStringLiteral("新股攻略"), {QStringLiteral("申购代码 780001，发行价 12.50 元。")}));
     registry.addPage(ModulePath + QStringLiteral("paper/index.php"), paperPage);
     registry.addPage(ModulePath + QStringLiteral("news/action/index.php"), newsPage);
-    registry.addPage(ModulePath + QStringLiteral("home/links.html"), homeLinksPage);
     registry.addPage(QStringLiteral("/member/edit_info.php"), profilePage);
     registry.addPage(ModulePath + QStringLiteral("tv/playlist.php"), playlist);
     registry.addPage(ModulePath + QStringLiteral("tv/clips/"), clip);

@@ -5,6 +5,7 @@
 #include "HomeLinks.h"
 #include "ServiceWebPage.h"
 #include "TvUnit.h"
+#include "WebFormUnit.h"
 #include "WebFormUnit2.h"
 #include "aboutunit.h"
 #include "platform/AppPath.h"
@@ -43,6 +44,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWebEngineView>
+
+#include <memory>
 
 TMainForm *MainForm = nullptr;
 
@@ -187,7 +190,7 @@ void TMainForm::setupMenus()
     QMenu *system = bar->addMenu(menuCaption(QStringLiteral("系统设置")));
     system->setObjectName(QStringLiteral("N36"));
     addCommand(system, QStringLiteral("N37"), QStringLiteral("设定自选股"), &TMainForm::SetMyStockProcc);
-    addCommand(system, QStringLiteral("N38"), QStringLiteral("个人资料设定"), nullptr)->setVisible(false);
+    addCommand(system, QStringLiteral("N38"), QStringLiteral("个人资料设定"), &TMainForm::N38Click)->setVisible(false);
     addCommand(system, QStringLiteral("N39"), QStringLiteral("账户信息"), &TMainForm::N39Click);
     addCommand(system, QStringLiteral("N40"), QStringLiteral("修改密码"), &TMainForm::N40Click);
     addCommand(system, QStringLiteral("N41"), QStringLiteral("退出系统"), &TMainForm::N41Click);
@@ -954,6 +957,22 @@ void TMainForm::N47Click()
 void TMainForm::N48Click()
 {
     showTvProcc(serviceUrl(ModulePath + QStringLiteral("tv/playlist.php?type=dfdy")));
+}
+
+void TMainForm::N38Click()
+{
+    editProfileProcc();
+}
+
+void TMainForm::editProfileProcc()
+{
+    auto page = std::make_unique<TWebForm>();
+    WebForm = page.get();
+    page->resize(780, 490);
+    page->setWindowTitle(QStringLiteral("用户信息修改"));
+    page->Navigate(serviceUrl(QStringLiteral("/member/edit_info.php")));
+    page->SetScrollBarsHidden(false);
+    page->exec();
 }
 
 void TMainForm::N44Click()

@@ -90,6 +90,7 @@ public:
     void N27Click();
     void N47Click();
     void N48Click();
+    void N38Click();
     void N44Click();
 
     // Service web pages docked into their pages, one window at a time (WebForm2).
@@ -113,6 +114,8 @@ public:
     void bsSkinDateEdit6Change();
     // The video page plays the playlist at the address.
     void showTvProcc(const QString &address);
+    // The modal profile page.
+    void editProfileProcc();
 
     // Home browser: its signal links (true cancels the navigation), its load overlay.
     bool HomeBrowserBeforeNavigate2(const QString &address);

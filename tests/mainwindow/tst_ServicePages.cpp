@@ -1,0 +1,492 @@
+// The main window's service pages against the demo service, after a real login: the page and
+// video commands, the history dates, the home page's overlay and signal links, the profile
+// page and the about box.
+
+#include "mainwindow/MainUnit.h"
+#include "mainwindow/ServiceWebPage.h"
+#include "mainwindow/TvUnit.h"
+#include "mainwindow/WebFormUnit.h"
+#include "mainwindow/WebFormUnit2.h"
+#include "mainwindow/aboutunit.h"
+#include "platform/ShortDate.h"
+#include "service/UserInfo.h"
+#include "support/DemoService.h"
+#include "support/ModalAnswerer.h"
+#include "support/TempProgramFolder.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QString Module = QStringLiteral("/member/modules/stock/pro/");
+
+// Runs an action on the next modal window that is not a message box, once it is up. A window
+// that is still open after ten seconds is closed, so a failing check cannot hang the test.
+class ModalDriver : public QObject
+{
+public:
+    explicit ModalDriver(std::function<bool(QWidget *)> act)
+        : m_act(std::move(act))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || qobject_cast<QMessageBox *>(modal))
+                return;
+            if (m_act(modal)) {
+                m_timer.stop();
+            } else if (m_clock.hasExpired(10000)) {
+                m_timer.stop();
+                modal->close();
+            }
+        });
+        m_clock.start();
+        m_timer.start(20);
+    }
+
+private:
+    std::function<bool(QWidget *)> m_act;
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+};
+
+// Logs in with the demo account as soon as the login dialog's button is usable.
+bool logIn(QWidget *dialog)
+{
+    auto *button = dialog->findChild<QAbstractButton *>(QStringLiteral("LoginButton"));
+    if (!button || !button->isEnabled())
+        return false;
+    dialog->findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(QStringLiteral("demo"));
+    dialog->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("demo123"));
+    button->click();
+    return true;
+}
+
+// Runs the event loop until the condition holds. QTest::qWaitFor sleeps between its rounds,
+// which starves the browser engine's messages and makes every page load take seconds.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
+{
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
+}
+
+QString runScript(QWebEngineView *view, const QString &script)
+{
+    QString result;
+    bool done = false;
+    view->page()->runJavaScript(script, [&](const QVariant &value) {
+        result = value.toString();
+        done = true;
+    });
+    return waitUntil([&] { return done; }, 5000) ? result : QStringLiteral("(no answer)");
+}
+
+} // namespace
+
+class ServicePagesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void homeOverlayCountsProgressAndHides();
+    void overlayDots_data();
+    void overlayDots();
+    void pageCommands_data();
+    void pageCommands();
+    void secondCommandFreesTheFirstWindow();
+    void historyDateEdits();
+    void escapeEmptiesThePage();
+    void homeSignalLinks_data();
+    void homeSignalLinks();
+    void homeLinksWithoutTargetsAreOnlyCancelled_data();
+    void homeLinksWithoutTargetsAreOnlyCancelled();
+    void openzdInAQueryIsIntercepted();
+    void capitalLinkIsNotIntercepted();
+    void videoCommands();
+    void profilePage();
+    void aboutBox();
+
+private:
+    QString address(const QString &path) const { return m_demo->baseUrl() + path; }
+    bool waitForDocked(const QString &path, const QString &title) const;
+    void clickHomeLink(const QString &id);
+    bool homeReload();
+
+    std::unique_ptr<DemoService> m_demo;
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<TMainForm> m_window;
+    QList<int> m_startProgress;   // progress reports of the home page's first load
+};
+
+void ServicePagesTest::initTestCase()
+{
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+    m_demo = std::make_unique<DemoService>();
+    QVERIFY(m_demo->isRunning());
+    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
+    m_folder->writeFile(QStringLiteral("ver.dll"), "[ver]\r\nver=1.0\r\n");
+
+    m_window = std::make_unique<TMainForm>();
+    QVERIFY(m_window->HomeLayer->isVisible() || !m_window->isVisible());
+    QCOMPARE(m_window->HomeLayer->text(), QStringLiteral("正在载入,请稍候"));
+    QSignalSpy progress(m_window->HomeBrowser, &QWebEngineView::loadProgress);
+    QSignalSpy loaded(m_window->HomeBrowser, &QWebEngineView::loadFinished);
+    ModalDriver login(logIn);
+    m_window->show();
+    QVERIFY(LoggedIn);
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(loaded.wait(10000) || !loaded.isEmpty());
+    for (const QList<QVariant> &report : progress)
+        m_startProgress << report.first().toInt();
+}
+
+void ServicePagesTest::cleanupTestCase()
+{
+    ModalAnswerer answers({QMessageBox::No});
+    m_window.reset();
+    UserInfo = TUserInfo();
+}
+
+void ServicePagesTest::init()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+}
+
+void ServicePagesTest::homeOverlayCountsProgressAndHides()
+{
+    QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
+    QVERIFY(m_window->HomeLayer->isHidden());
+    QVERIFY(!m_startProgress.isEmpty());
+    const qsizetype dots = std::count_if(m_startProgress.cbegin(), m_startProgress.cend(),
+                                         [](int value) { return value % 10 == 0; });
+    QCOMPARE(m_window->HomeLayer->text(), QStringLiteral("正在载入,请稍候") + QString(dots, u'.'));
+    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->HomePage);
+}
+
+void ServicePagesTest::overlayDots_data()
+{
+    QTest::addColumn<QList<int>>("reports");
+    QTest::addColumn<int>("dots");
+    QTest::newRow("multiples of ten, zero included") << QList<int>{0, 10, 50, 100} << 4;
+    QTest::newRow("others add nothing") << QList<int>{1, 15, 99} << 0;
+    QTest::newRow("mixed") << QList<int>{0, 7, 30, 31, 100} << 3;
+}
+
+void ServicePagesTest::overlayDots()
+{
+    QFETCH(QList<int>, reports);
+    QFETCH(int, dots);
+    const QString before = m_window->HomeLayer->text();
+    for (const int report : reports)
+        m_window->HomeBrowserProgressChange(report);
+    QCOMPARE(m_window->HomeLayer->text(), before + QString(dots, u'.'));
+    QVERIFY(m_window->HomeLayer->isHidden());   // never shown again
+}
+
+// Waits until the docked window shows the page of the path, loaded: the demo's pages carry
+// their name and query in their title.
+bool ServicePagesTest::waitForDocked(const QString &path, const QString &title) const
+{
+    const QUrl expected(address(path));
+    return waitUntil([&] { return WebForm2 && WebForm2->WebBrowser->url() == expected
+                                  && WebForm2->WebBrowser->page()->title() == title; });
+}
+
+void ServicePagesTest::pageCommands_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("今日提示") << "N4" << "TodayNoticePage" << "TdNoticePanel"
+                          << Module + "todaynotice/index.php" << "今日提示";
+    QTest::newRow("四大报摘") << "N5" << "PaperPage" << "PaperPanel" << Module + "paper/index.php?id=0"
+                          << "四大报摘 id=0";
+    QTest::newRow("操盘必读") << "N6" << "TradeHelpPage" << "TradeHelpPanel" << Module + "tradehelp/index.php"
+                          << "操盘必读";
+    QTest::newRow("龙虎榜") << "N7" << "orderPage" << "orderPanel" << Module + "order/index.php" << "龙虎榜";
+    QTest::newRow("一周备忘") << "N8" << "WeekNoticePage" << "WeekNoticePanel"
+                          << Module + "weeknotice/index.php" << "一周备忘";
+    QTest::newRow("新股攻略") << "N9" << "NewStockPage" << "NewStockPanel" << Module + "newstock/index.php"
+                          << "新股攻略";
+    for (int type = 1; type <= 5; ++type) {
+        const QString command = QStringLiteral("N%1").arg(22 + type);
+        QTest::newRow(qPrintable(QStringLiteral("资讯 %1").arg(type)))
+            << command << "NewsPage" << "NewsPanel" << Module + "news/action/index.php?type=" + QString::number(type)
+            << QStringLiteral("资讯中心 type=%1").arg(type);
+    }
+}
+
+void ServicePagesTest::pageCommands()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, page);
+    QFETCH(QString, panel);
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+
+    QAction *action = m_window->command(command);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    QCOMPARE(m_window->FunTabs->currentWidget()->objectName(), page);
+    QVERIFY2(waitForDocked(path, title), qPrintable(WebForm2 ? WebForm2->WebBrowser->url().toString() : "none"));
+    QCOMPARE(WebForm2->parentWidget()->objectName(), panel);
+    QVERIFY(WebForm2->isVisible());
+    QCOMPARE(WebForm2->size(), WebForm2->parentWidget()->size());
+}
+
+void ServicePagesTest::secondCommandFreesTheFirstWindow()
+{
+    m_window->command("N4")->trigger();
+    QVERIFY(waitForDocked(Module + "todaynotice/index.php", "今日提示"));
+    const QPointer<TWebForm2> first = WebForm2;
+    m_window->command("N5")->trigger();
+    QVERIFY(!first);
+    QVERIFY(waitForDocked(Module + "paper/index.php?id=0", "四大报摘 id=0"));
+    QCOMPARE(m_window->findChildren<TWebForm2 *>().size(), 1);
+    QCOMPARE(WebForm2->parentWidget(), m_window->PaperPanel);
+    QVERIFY(m_window->TdNoticePanel->findChildren<TWebForm2 *>().isEmpty());
+}
+
+void ServicePagesTest::historyDateEdits()
+{
+    m_window->command("N6")->trigger();
+    QVERIFY(waitForDocked(Module + "tradehelp/index.php", "操盘必读"));
+
+    const QDate past = QDate::currentDate().addDays(-2);
+    m_window->bsSkinDateEdit6->setDate(past);
+    QVERIFY(waitForDocked(Module + "tradehelp/index.php?date=" + ShortDate::dateToStr(past),
+                          "操盘必读 date=" + past.toString(Qt::ISODate)));
+
+    ModalAnswerer answers;
+    m_window->bsSkinDateEdit6->setDate(QDate::currentDate().addDays(1));
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("日期输入错误")});
+    QCOMPARE(m_window->bsSkinDateEdit6->date(), QDate::currentDate());
+    const QString today = ShortDate::dateToStr(QDate::currentDate());
+    QVERIFY(waitForDocked(Module + "tradehelp/index.php?date=" + today, "操盘必读 date=" + today));
+}
+
+void ServicePagesTest::escapeEmptiesThePage()
+{
+    m_window->command("N7")->trigger();
+    QVERIFY(waitForDocked(Module + "order/index.php", "龙虎榜"));
+    const QPointer<TWebForm2> docked = WebForm2;
+    QWidget *pageWidget = docked->WebBrowser->focusProxy();
+    pageWidget->setFocus();
+    QTRY_VERIFY(pageWidget->hasFocus());
+    QTest::keyClick(pageWidget, Qt::Key_Escape);
+    QVERIFY(waitUntil([&] { return !docked->isVisible(); }));
+    QVERIFY(docked);
+    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->orderPage);
+
+    m_window->command("N7")->trigger();
+    QVERIFY(!docked);
+    QVERIFY(waitForDocked(Module + "order/index.php", "龙虎榜"));
+    QVERIFY(WebForm2->isVisible());
+}
+
+bool ServicePagesTest::homeReload()
+{
+    QSignalSpy loaded(m_window->HomeBrowser, &QWebEngineView::loadFinished);
+    m_window->HomeBrowser->load(QUrl(address(Module + "home/index.html")));
+    return loaded.wait(10000);
+}
+
+void ServicePagesTest::clickHomeLink(const QString &id)
+{
+    runScript(m_window->HomeBrowser, QStringLiteral("document.getElementById('%1').click(); true").arg(id));
+}
+
+void ServicePagesTest::homeSignalLinks_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("docked");   // path of the docked page, none for the forecast page
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("opendp:///") << "dp" << "IndexReportPage" << "" << "";
+    QTest::newRow("openxg:///") << "xg" << "NewStockPage" << Module + "newstock/index.php" << "新股攻略";
+    QTest::newRow("openbao:///") << "bao" << "PaperPage" << Module + "paper/index.php?id=0" << "四大报摘 id=0";
+    QTest::newRow("openbz://15/") << "bz" << "PaperPage" << Module + "paper/index.php?id=15" << "四大报摘 id=15";
+}
+
+void ServicePagesTest::homeSignalLinks()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, page);
+    QFETCH(QString, docked);
+    QFETCH(QString, title);
+
+    m_window->showPage(m_window->HomePage);
+    delete WebForm2.data();
+    QVERIFY(homeReload());
+    clickHomeLink(link);
+    QVERIFY(waitUntil([&] { return m_window->FunTabs->currentWidget()->objectName() == page; }));
+    if (docked.isEmpty())
+        QVERIFY(!WebForm2);
+    else
+        QVERIFY(waitForDocked(docked, title));
+    // The home browser did not follow the link.
+    QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
+}
+
+void ServicePagesTest::homeLinksWithoutTargetsAreOnlyCancelled_data()
+{
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("openniugu:///") << "niugu" << "openniugu:///";
+    QTest::newRow("openzanji:///") << "zanji" << "openzanji:///";
+    QTest::newRow("openzd://SH600036/") << "zd" << "openzd://SH600036/";
+}
+
+// The ranking and diagnosis pages are not in this build: their links are cancelled only.
+void ServicePagesTest::homeLinksWithoutTargetsAreOnlyCancelled()
+{
+    QFETCH(QString, link);
+    QFETCH(QString, written);
+
+    m_window->showPage(m_window->HomePage);
+    DiagStockCode.clear();
+    QVERIFY(m_window->HomeBrowserBeforeNavigate2(written));
+    clickHomeLink(link);
+    QTest::qWait(200);
+    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->HomePage);
+    QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
+    QVERIFY(DiagStockCode.isEmpty());
+}
+
+void ServicePagesTest::openzdInAQueryIsIntercepted()
+{
+    m_window->showPage(m_window->HomePage);
+    QVERIFY(homeReload());
+    const QString plain = Module + "news/action/index.php?type=1&from=home";
+    runScript(m_window->HomeBrowser, QStringLiteral("location.href = '%1?ref=openzd://SZ000001/'; true")
+                                         .arg(Module + "news/action/index.php"));
+    QTest::qWait(300);
+    QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
+
+    // The same page without the text is followed.
+    QSignalSpy loaded(m_window->HomeBrowser, &QWebEngineView::loadFinished);
+    runScript(m_window->HomeBrowser, QStringLiteral("location.href = '%1'; true").arg(plain));
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(m_window->HomeBrowser->url().toString(), address(plain));
+    QVERIFY(homeReload());
+}
+
+void ServicePagesTest::capitalLinkIsNotIntercepted()
+{
+    m_window->showPage(m_window->HomePage);
+    runScript(m_window->HomeBrowser, QStringLiteral("var a = document.createElement('a'); a.id = 'capital';"
+                                                    "a.href = 'OPENDP:///'; a.textContent = 'x';"
+                                                    "document.body.appendChild(a); a.click(); true"));
+    QTest::qWait(300);
+    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->HomePage);
+}
+
+void ServicePagesTest::videoCommands()
+{
+    m_window->command("N47")->trigger();
+    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->TvPage);
+    const QPointer<TTvForm> created = TvForm;
+    QVERIFY(created);
+    QCOMPARE(created->parentWidget(), m_window->TvSite);
+    QCOMPARE(created->url(), address(Module + "tv/playlist.php?type=dycj"));
+
+    m_window->showPage(m_window->HomePage);
+    m_window->command("N48")->trigger();
+    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->TvPage);
+    QCOMPARE(TvForm.data(), created.data());
+    QCOMPARE(m_window->TvSite->findChildren<TTvForm *>().size(), 1);
+    QCOMPARE(created->url(), address(Module + "tv/playlist.php?type=dfdy"));
+}
+
+void ServicePagesTest::profilePage()
+{
+    bool submitted = false;
+    QString caption;
+    QSize size;
+    ModalDriver driver([&](QWidget *modal) {
+        auto *page = qobject_cast<TWebForm *>(modal);
+        if (!page || page->WebBrowser->page()->title() != QStringLiteral("用户信息修改"))
+            return false;
+        caption = page->windowTitle();
+        size = page->size();
+        page->WebBrowser->page()->runJavaScript(
+            "document.getElementById('username').value = 'demo';"
+            "document.getElementById('password').value = 'demo123';"
+            "document.getElementById('submit').click();");
+        submitted = true;
+        return true;
+    });
+    ModalAnswerer answers;
+    m_window->command("N38")->trigger();   // returns when the page has closed itself
+    QVERIFY(submitted);
+    QCOMPARE(caption, QStringLiteral("用户信息修改"));
+    QCOMPARE(size, QSize(780, 490));
+    QCOMPARE(answers.texts(), QStringList{QStringLiteral("资料修改成功")});
+    QVERIFY(!WebForm);
+}
+
+void ServicePagesTest::aboutBox()
+{
+    QString phone;
+    QString link;
+    QSize size;
+    ModalDriver driver([&](QWidget *modal) {
+        auto *about = qobject_cast<TfrmAbout *>(modal);
+        if (!about)
+            return false;
+        size = about->size();
+        phone = about->Phone->text();
+        link = about->UrlLink->text();
+        about->reject();
+        return true;
+    });
+    m_window->command("N44")->trigger();
+    QCOMPARE(size, QSize(310, 183));
+    QVERIFY(!phone.isEmpty());
+    QVERIFY(link.contains(address("/help/software.html")));
+}
+
+int main(int argc, char *argv[])
+{
+    ServiceWebPage::registerSignalSchemes();
+    QApplication app(argc, argv);
+    ServicePagesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_ServicePages.moc"

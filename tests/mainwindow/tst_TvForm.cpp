@@ -1,0 +1,125 @@
+// The video window against the demo service's channels: created once, playing a playlist's
+// entries in order, switching channels, and its failures.
+
+#include "mainwindow/PlaylistPlayer.h"
+#include "mainwindow/TvUnit.h"
+#include "support/DemoService.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVideoWidget>
+
+#include <memory>
+
+class TvFormTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void createdOnceAndSwitchesChannels();
+    void playsTheEntriesInOrder();
+    void pauseAndPlay();
+    void unreachablePlaylist();
+
+private:
+    QString channel(const QString &type) const;
+
+    std::unique_ptr<DemoService> m_demo;
+    std::unique_ptr<QWidget> m_page;
+    QWidget *m_site = nullptr;
+};
+
+QString TvFormTest::channel(const QString &type) const
+{
+    return m_demo->baseUrl() + QStringLiteral("/member/modules/stock/pro/tv/playlist.php?type=") + type;
+}
+
+void TvFormTest::initTestCase()
+{
+    m_demo = std::make_unique<DemoService>();
+    QVERIFY(m_demo->isRunning());
+    m_page = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(m_page.get());
+    m_site = new QWidget(m_page.get());
+    layout->addWidget(m_site);
+    m_page->resize(400, 320);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+}
+
+void TvFormTest::cleanupTestCase()
+{
+    m_page.reset();
+}
+
+void TvFormTest::createdOnceAndSwitchesChannels()
+{
+    QVERIFY(!TvForm);
+    TTvForm *first = TTvForm::showIn(m_site, channel("dycj"));
+    QCOMPARE(TvForm.data(), first);
+    QCOMPARE(first->parentWidget(), m_site);
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), QStringLiteral("在线视频"));
+    PlaylistPlayer *playlist = first->playlist();
+    QTRY_COMPARE_WITH_TIMEOUT(playlist->player()->playbackState(), QMediaPlayer::PlayingState, 10000);
+    QCOMPARE(playlist->entries().size(), 2);   // the ASX channel
+    QVERIFY(playlist->player()->source().toString().endsWith("/tv/clips/colourbars.webm"));
+
+    // A second command while the first channel plays: the same window, the other list.
+    TTvForm *second = TTvForm::showIn(m_site, channel("dfdy"));
+    QCOMPARE(second, first);
+    QCOMPARE(m_site->findChildren<TTvForm *>().size(), 1);
+    QCOMPARE(second->url(), channel("dfdy"));
+    QTRY_COMPARE_WITH_TIMEOUT(playlist->player()->source().toString(),
+                              m_demo->baseUrl() + "/member/modules/stock/pro/tv/clips/ball.webm", 10000);
+    QCOMPARE(playlist->entries().size(), 1);   // the M3U channel, its entry relative to the list
+    QTRY_COMPARE_WITH_TIMEOUT(playlist->player()->playbackState(), QMediaPlayer::PlayingState, 10000);
+}
+
+void TvFormTest::playsTheEntriesInOrder()
+{
+    TTvForm *window = TTvForm::showIn(m_site, channel("dycj"));
+    PlaylistPlayer *playlist = window->playlist();
+    QSignalSpy started(playlist, &PlaylistPlayer::entryStarted);
+    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 15000);
+    QCOMPARE(started.at(0).at(0).toInt(), 0);
+    QCOMPARE(started.at(1).at(0).toInt(), 1);
+    QVERIFY(started.at(1).at(1).toUrl().toString().endsWith("/tv/clips/ball.webm"));
+    // After the last entry the player stops.
+    QTRY_COMPARE_WITH_TIMEOUT(playlist->currentEntry(), -1, 15000);
+    QCOMPARE(playlist->player()->playbackState(), QMediaPlayer::StoppedState);
+    QCOMPARE(window->StatusLabel->text(), QStringLiteral("播放结束"));
+}
+
+void TvFormTest::pauseAndPlay()
+{
+    TTvForm *window = TTvForm::showIn(m_site, channel("dfdy"));
+    QMediaPlayer *player = window->playlist()->player();
+    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window->PositionSlider->maximum() > 0, 10000);   // the clip's length
+    QTest::mouseClick(window->PlayButton, Qt::LeftButton);
+    QTRY_COMPARE(player->playbackState(), QMediaPlayer::PausedState);
+    QTest::mouseClick(window->PlayButton, Qt::LeftButton);
+    QTRY_COMPARE(player->playbackState(), QMediaPlayer::PlayingState);
+    // Without an audio device there is nothing to set the volume of.
+    QCOMPARE(window->VolumeSlider->isEnabled(), window->playlist()->audioOutput() != nullptr);
+}
+
+void TvFormTest::unreachablePlaylist()
+{
+    TTvForm *window = TTvForm::showIn(m_site, channel("none"));
+    QTRY_VERIFY_WITH_TIMEOUT(window->StatusLabel->text().startsWith(QStringLiteral("无法连接")), 10000);
+    QCOMPARE(window->playlist()->player()->playbackState(), QMediaPlayer::StoppedState);
+    QVERIFY(window->playlist()->entries().isEmpty());
+}
+
+QTEST_MAIN(TvFormTest)
+#include "tst_TvForm.moc"
