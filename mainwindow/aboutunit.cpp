@@ -15,6 +15,7 @@
 namespace {
 
 const int LogoHeight = 72;
+const int LinkWidth = 200;
 
 // The maker's data: its defaults are the demo's pages, an installation sets its own.
 QString makerSetting(const QString &key, const QString &defaultValue)
@@ -48,7 +49,10 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     UrlLink = new QLabel(this);
     UrlLink->setObjectName(QStringLiteral("UrlLink"));
     UrlLink->setTextFormat(Qt::RichText);
-    UrlLink->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(productAddress().toHtmlEscaped()));
+    // A long address is shortened in the middle; the link opens it whole.
+    const QString shown = UrlLink->fontMetrics().elidedText(productAddress(), Qt::ElideMiddle, LinkWidth);
+    UrlLink->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(shown.toHtmlEscaped()));
+    UrlLink->setToolTip(productAddress());
     UrlLink->setCursor(Qt::PointingHandCursor);
     connect(UrlLink, &QLabel::linkActivated, this, &TfrmAbout::openProductAddress);
     facts->addWidget(UrlLink, 0, 1);

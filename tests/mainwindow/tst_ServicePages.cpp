@@ -471,14 +471,14 @@ void ServicePagesTest::aboutBox()
             return false;
         size = about->size();
         phone = about->Phone->text();
-        link = about->UrlLink->text();
+        link = about->UrlLink->toolTip();
         about->reject();
         return true;
     });
     m_window->command("N44")->trigger();
     QCOMPARE(size, QSize(310, 183));
     QVERIFY(!phone.isEmpty());
-    QVERIFY(link.contains(address("/help/software.html")));
+    QCOMPARE(link, address("/help/software.html"));
 }
 
 int main(int argc, char *argv[])
