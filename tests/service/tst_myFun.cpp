@@ -1,9 +1,12 @@
 #include "platform/AppPath.h"
 #include "platform/Error.h"
+#include "service/ClearMemoryUnit.h"
 #include "service/myFun.h"
 #include "support/TempProgramFolder.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 
 class TestMyFun : public QObject
@@ -23,6 +26,7 @@ private slots:
     void isFloat_data();
     void isFloat();
     void getFileDateIsLocalLastWriteTime();
+    void clearMemoryWorkerEndsAndFreesItself();
 };
 
 void TestMyFun::getAppFileIsTheProgramFolder()
@@ -217,6 +221,15 @@ void TestMyFun::getFileDateIsLocalLastWriteTime()
     const QDateTime read = TFun::GetFileDate(folder.file(QStringLiteral("codetable.dat")));
     QCOMPARE(read.timeSpec(), Qt::LocalTime);
     QCOMPARE(read, when);
+}
+
+void TestMyFun::clearMemoryWorkerEndsAndFreesItself()
+{
+    QPointer<TClearMemory> worker = new TClearMemory;
+    QSignalSpy finished(worker.data(), &QThread::finished);
+    worker->start();
+    QTRY_COMPARE(finished.count(), 1);
+    QTRY_VERIFY(worker.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestMyFun)
