@@ -131,6 +131,8 @@ const QHash<QString, Channel> &channels()
     static const QHash<QString, Channel> table{
         {QStringLiteral("dycj"), {QStringLiteral("第一财经"), {QStringLiteral("colourbars.webm"), QStringLiteral("ball.webm")}}},
         {QStringLiteral("dfdy"), {QStringLiteral("东方电影"), {QStringLiteral("ball.webm")}}},
+        // A channel whose first clip is gone, for checks of a player that skips it.
+        {QStringLiteral("gone"), {QStringLiteral("停播频道"), {QStringLiteral("missing.webm"), QStringLiteral("ball.webm")}}},
     };
     return table;
 }

@@ -128,6 +128,13 @@ void TTvForm::resizeEvent(QResizeEvent *event)
     FormResize();
 }
 
+// Docking sizes the window before it is visible, so its first showing counts as a resize.
+void TTvForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormResize();
+}
+
 // While the video page shows, the keyboard goes to the player.
 void TTvForm::FormResize()
 {

@@ -11,6 +11,7 @@
 #include "platform/ShortDate.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
+#include "support/EventLoopWait.h"
 #include "support/ModalAnswerer.h"
 #include "support/TempProgramFolder.h"
 
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +28,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QVideoWidget>
 #include <QWebEngineView>
 
 #include <functional>
@@ -76,24 +77,6 @@ bool logIn(QWidget *dialog)
     dialog->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("demo123"));
     button->click();
     return true;
-}
-
-// Runs the event loop until the condition holds. QTest::qWaitFor sleeps between its rounds,
-// which starves the browser engine's messages and makes every page load take seconds.
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 10000)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    poll.start(10);
-    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return condition();
 }
 
 QString runScript(QWebEngineView *view, const QString &script)
@@ -424,6 +407,8 @@ void ServicePagesTest::videoCommands()
     QVERIFY(created);
     QCOMPARE(created->parentWidget(), m_window->TvSite);
     QCOMPARE(created->url(), address(Module + "tv/playlist.php?type=dycj"));
+    // On its page the keyboard goes to the player.
+    QVERIFY(waitUntil([&] { return created->Player->hasFocus(); }));
 
     m_window->showPage(m_window->HomePage);
     m_window->command("N48")->trigger();

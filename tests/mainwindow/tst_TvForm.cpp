@@ -4,6 +4,7 @@
 #include "mainwindow/PlaylistPlayer.h"
 #include "mainwindow/TvUnit.h"
 #include "support/DemoService.h"
+#include "support/EventLoopWait.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -27,6 +28,7 @@ private slots:
     void createdOnceAndSwitchesChannels();
     void playsTheEntriesInOrder();
     void pauseAndPlay();
+    void entryThatCannotPlayIsSkipped();
     void unreachablePlaylist();
 
 private:
@@ -69,7 +71,7 @@ void TvFormTest::createdOnceAndSwitchesChannels()
     QVERIFY(first->isVisible());
     QCOMPARE(first->windowTitle(), QStringLiteral("在线视频"));
     PlaylistPlayer *playlist = first->playlist();
-    QTRY_COMPARE_WITH_TIMEOUT(playlist->player()->playbackState(), QMediaPlayer::PlayingState, 10000);
+    QVERIFY(waitUntil([&] { return playlist->player()->playbackState() == QMediaPlayer::PlayingState; }));
     QCOMPARE(playlist->entries().size(), 2);   // the ASX channel
     QVERIFY(playlist->player()->source().toString().endsWith("/tv/clips/colourbars.webm"));
 
@@ -78,10 +80,10 @@ void TvFormTest::createdOnceAndSwitchesChannels()
     QCOMPARE(second, first);
     QCOMPARE(m_site->findChildren<TTvForm *>().size(), 1);
     QCOMPARE(second->url(), channel("dfdy"));
-    QTRY_COMPARE_WITH_TIMEOUT(playlist->player()->source().toString(),
-                              m_demo->baseUrl() + "/member/modules/stock/pro/tv/clips/ball.webm", 10000);
+    const QString ball = m_demo->baseUrl() + "/member/modules/stock/pro/tv/clips/ball.webm";
+    QVERIFY(waitUntil([&] { return playlist->player()->source().toString() == ball; }));
     QCOMPARE(playlist->entries().size(), 1);   // the M3U channel, its entry relative to the list
-    QTRY_COMPARE_WITH_TIMEOUT(playlist->player()->playbackState(), QMediaPlayer::PlayingState, 10000);
+    QVERIFY(waitUntil([&] { return playlist->player()->playbackState() == QMediaPlayer::PlayingState; }));
 }
 
 void TvFormTest::playsTheEntriesInOrder()
@@ -89,12 +91,12 @@ void TvFormTest::playsTheEntriesInOrder()
     TTvForm *window = TTvForm::showIn(m_site, channel("dycj"));
     PlaylistPlayer *playlist = window->playlist();
     QSignalSpy started(playlist, &PlaylistPlayer::entryStarted);
-    QTRY_COMPARE_WITH_TIMEOUT(started.size(), 2, 15000);
+    QVERIFY(waitUntil([&] { return started.size() == 2; }, 15000));
     QCOMPARE(started.at(0).at(0).toInt(), 0);
     QCOMPARE(started.at(1).at(0).toInt(), 1);
     QVERIFY(started.at(1).at(1).toUrl().toString().endsWith("/tv/clips/ball.webm"));
     // After the last entry the player stops.
-    QTRY_COMPARE_WITH_TIMEOUT(playlist->currentEntry(), -1, 15000);
+    QVERIFY(waitUntil([&] { return playlist->currentEntry() == -1; }, 15000));
     QCOMPARE(playlist->player()->playbackState(), QMediaPlayer::StoppedState);
     QCOMPARE(window->StatusLabel->text(), QStringLiteral("播放结束"));
 }
@@ -103,20 +105,31 @@ void TvFormTest::pauseAndPlay()
 {
     TTvForm *window = TTvForm::showIn(m_site, channel("dfdy"));
     QMediaPlayer *player = window->playlist()->player();
-    QTRY_COMPARE_WITH_TIMEOUT(player->playbackState(), QMediaPlayer::PlayingState, 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(window->PositionSlider->maximum() > 0, 10000);   // the clip's length
+    QVERIFY(waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState; }));
+    QVERIFY(waitUntil([&] { return window->PositionSlider->maximum() > 0; }));   // the clip's length
     QTest::mouseClick(window->PlayButton, Qt::LeftButton);
-    QTRY_COMPARE(player->playbackState(), QMediaPlayer::PausedState);
+    QVERIFY(waitUntil([&] { return player->playbackState() == QMediaPlayer::PausedState; }));
     QTest::mouseClick(window->PlayButton, Qt::LeftButton);
-    QTRY_COMPARE(player->playbackState(), QMediaPlayer::PlayingState);
+    QVERIFY(waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState; }));
     // Without an audio device there is nothing to set the volume of.
     QCOMPARE(window->VolumeSlider->isEnabled(), window->playlist()->audioOutput() != nullptr);
+}
+
+void TvFormTest::entryThatCannotPlayIsSkipped()
+{
+    TTvForm *window = TTvForm::showIn(m_site, channel("gone"));
+    PlaylistPlayer *playlist = window->playlist();
+    QSignalSpy started(playlist, &PlaylistPlayer::entryStarted);
+    QVERIFY(waitUntil([&] { return started.size() == 2; }));
+    QVERIFY(started.at(0).at(1).toUrl().toString().endsWith("/tv/clips/missing.webm"));
+    QVERIFY(started.at(1).at(1).toUrl().toString().endsWith("/tv/clips/ball.webm"));
+    QVERIFY(waitUntil([&] { return playlist->player()->playbackState() == QMediaPlayer::PlayingState; }));
 }
 
 void TvFormTest::unreachablePlaylist()
 {
     TTvForm *window = TTvForm::showIn(m_site, channel("none"));
-    QTRY_VERIFY_WITH_TIMEOUT(window->StatusLabel->text().startsWith(QStringLiteral("无法连接")), 10000);
+    QVERIFY(waitUntil([&] { return window->StatusLabel->text().startsWith(QStringLiteral("无法连接")); }));
     QCOMPARE(window->playlist()->player()->playbackState(), QMediaPlayer::StoppedState);
     QVERIFY(window->playlist()->entries().isEmpty());
 }
