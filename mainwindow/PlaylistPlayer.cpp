@@ -24,8 +24,10 @@ PlaylistPlayer::PlaylistPlayer(QObject *parent)
 
 PlaylistPlayer::~PlaylistPlayer()
 {
-    if (m_pending)
-        m_pending->abort();
+    if (QNetworkReply *pending = m_pending) {
+        m_pending = nullptr;   // its end is no news any more
+        pending->abort();
+    }
     m_player.stop();
 }
 
