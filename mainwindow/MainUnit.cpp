@@ -990,18 +990,17 @@ bool TMainForm::HomeBrowserBeforeNavigate2(const QString &address)
     QTimer::singleShot(0, this, [this, actions] {
         for (const HomeLinks::Action &action : actions) {
             switch (action.kind) {
-            case HomeLinks::Action::Kind::ShowIndexReport:
-                showPage(IndexReportPage);
-                break;
             case HomeLinks::Action::Kind::NewStock:
                 NewStockProcc();
                 break;
             case HomeLinks::Action::Kind::FourPaper:
                 fourPaperProcc(action.argument);
                 break;
+            case HomeLinks::Action::Kind::ShowIndexReport:
             case HomeLinks::Action::Kind::WhatBuy:
             case HomeLinks::Action::Kind::Diagnose:
-                // The ranking and the diagnosis pages are not part of this build yet.
+                // The forecast, ranking and diagnosis pages are not part of this build yet:
+                // their links are only cancelled, like their disabled commands.
                 break;
             }
         }

@@ -114,7 +114,6 @@ private slots:
     void homeLinksWithoutTargetsAreOnlyCancelled_data();
     void homeLinksWithoutTargetsAreOnlyCancelled();
     void openzdInAQueryIsIntercepted();
-    void capitalLinkIsNotIntercepted();
     void videoCommands();
     void profilePage();
     void aboutBox();
@@ -317,10 +316,9 @@ void ServicePagesTest::homeSignalLinks_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("page");
-    QTest::addColumn<QString>("docked");   // path of the docked page, none for the forecast page
+    QTest::addColumn<QString>("docked");   // path of the docked page
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("opendp:///") << "dp" << "IndexReportPage" << "" << "";
     QTest::newRow("openxg:///") << "xg" << "NewStockPage" << Module + "newstock/index.php" << "新股攻略";
     QTest::newRow("openbao:///") << "bao" << "PaperPage" << Module + "paper/index.php?id=0" << "四大报摘 id=0";
     QTest::newRow("openbz://15/") << "bz" << "PaperPage" << Module + "paper/index.php?id=15" << "四大报摘 id=15";
@@ -338,10 +336,7 @@ void ServicePagesTest::homeSignalLinks()
     QVERIFY(homeReload());
     clickHomeLink(link);
     QVERIFY(waitUntil([&] { return m_window->FunTabs->currentWidget()->objectName() == page; }));
-    if (docked.isEmpty())
-        QVERIFY(!WebForm2);
-    else
-        QVERIFY(waitForDocked(docked, title));
+    QVERIFY(waitForDocked(docked, title));
     // The home browser did not follow the link.
     QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
 }
@@ -350,12 +345,13 @@ void ServicePagesTest::homeLinksWithoutTargetsAreOnlyCancelled_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("written");
+    QTest::newRow("opendp:///") << "dp" << "opendp:///";
     QTest::newRow("openniugu:///") << "niugu" << "openniugu:///";
     QTest::newRow("openzanji:///") << "zanji" << "openzanji:///";
     QTest::newRow("openzd://SH600036/") << "zd" << "openzd://SH600036/";
 }
 
-// The ranking and diagnosis pages are not in this build: their links are cancelled only.
+// The forecast, ranking and diagnosis pages are not in this build: their links are cancelled only.
 void ServicePagesTest::homeLinksWithoutTargetsAreOnlyCancelled()
 {
     QFETCH(QString, link);
@@ -387,16 +383,6 @@ void ServicePagesTest::openzdInAQueryIsIntercepted()
     QVERIFY(loaded.wait(10000));
     QCOMPARE(m_window->HomeBrowser->url().toString(), address(plain));
     QVERIFY(homeReload());
-}
-
-void ServicePagesTest::capitalLinkIsNotIntercepted()
-{
-    m_window->showPage(m_window->HomePage);
-    runScript(m_window->HomeBrowser, QStringLiteral("var a = document.createElement('a'); a.id = 'capital';"
-                                                    "a.href = 'OPENDP:///'; a.textContent = 'x';"
-                                                    "document.body.appendChild(a); a.click(); true"));
-    QTest::qWait(300);
-    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->HomePage);
 }
 
 void ServicePagesTest::videoCommands()
