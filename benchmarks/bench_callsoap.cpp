@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
     TempProgramFolder folder(demo.baseUrl());
 
     const QString operation = QStringLiteral("login");
-    const QStringList params{QStringLiteral("demo"), QStringLiteral("demo123")};
+    const QStringList params{QStringLiteral("demo"), QStringLiteral("stock888")};
     const QByteArray envelope = SoapEnvelope::request(operation, ServiceNamespace(), QStringList{"username", "password"}, params);
 
     QNetworkAccessManager manager;

@@ -54,7 +54,7 @@ int main(int argc, char **argv)
     DemoService demo;
     TempProgramFolder folder(demo.baseUrl());
     const QString reply = CallSoap(QStringLiteral("getstocklist4type"),
-                                   {QStringLiteral("demo"), QStringLiteral("demo123"), QStringLiteral("stock")});
+                                   {QStringLiteral("demo"), QStringLiteral("stock888"), QStringLiteral("stock")});
     folder.writeFile(QStringLiteral("codetable.dat"), ZipString(reply.toLatin1(), false));
     if (!LoadCodeTable() || CodeTable.size() < 3000) {
         std::fprintf(stderr, "the demo's code table did not load\n");

@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     }
     TempProgramFolder folder(demo.baseUrl());
     UserInfo.UserName = QStringLiteral("demo");
-    UserInfo.Password = QStringLiteral("demo123");
+    UserInfo.Password = QStringLiteral("stock888");
 
     QWidget host;
     auto *layout = new QVBoxLayout(&host);

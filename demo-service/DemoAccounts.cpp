@@ -12,7 +12,7 @@ DemoAccounts::DemoAccounts()
 {
     const QDateTime now = QDateTime::currentDateTime();
     // The account the README names for trying the client.
-    add({QStringLiteral("demo"), QStringLiteral("demo123"), QStringLiteral("VIP会员"),
+    add({QStringLiteral("demo"), QStringLiteral("stock888"), QStringLiteral("VIP会员"),
          QDateTime(now.date().addDays(365), QTime(0, 0)), 365, 1280.5,
          {QStringLiteral("SH600000"), QStringLiteral("SZ000001"), QStringLiteral("SH600036")}, {}});
     add({QStringLiteral("trial"), QStringLiteral("trial"), QStringLiteral("试用用户"),
@@ -33,8 +33,10 @@ DemoAccounts::DemoAccounts()
     // Login replies of other shapes: three lines, a refusal in lower case.
     add({QStringLiteral("brief"), QStringLiteral("brief1"), {}, {}, 0, 0, {}, QStringLiteral("OK\rbrief\r1")});
     add({QStringLiteral("locked"), QStringLiteral("locked1"), {}, {}, 0, 0, {}, QStringLiteral("fail\r账户已停用")});
-    // Its password scrambles to a text that starts with a carriage return.
+    // Passwords whose scrambled form starts with a carriage return, or holds a zero byte.
     add({QStringLiteral("quirk"), QStringLiteral("z1234"), QStringLiteral("普通会员"),
+         QDateTime(now.date().addDays(10), QTime(0, 0)), 10, 1, {}, {}});
+    add({QStringLiteral("zero"), QStringLiteral("demo123"), QStringLiteral("普通会员"),
          QDateTime(now.date().addDays(10), QTime(0, 0)), 10, 1, {}, {}});
 }
 

@@ -68,7 +68,7 @@ private slots:
         QVERIFY(m_demo.isRunning());
         m_folder = std::make_unique<TempProgramFolder>(m_demo.baseUrl());
         UserInfo.UserName = QStringLiteral("demo");
-        UserInfo.Password = QStringLiteral("demo123");
+        UserInfo.Password = QStringLiteral("stock888");
         m_form = std::make_unique<TMyStockForm>();
         MyStockForm = m_form.get();
     }
@@ -128,7 +128,7 @@ private slots:
             m_form->bsSkinSpeedButton1->click();
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("添加自选股成功")});
         }
-        QCOMPARE(lastRequest(), QStringList({"demo", "demo123", "600519", "add"}));
+        QCOMPARE(lastRequest(), QStringList({"demo", "stock888", "600519", "add"}));
         QVERIFY(recordCodes().contains("600519"));
         QCOMPARE(MyStocks.last().Name, QStringLiteral("贵州茅台"));
         QCOMPARE(codes(m_form->MyStockListview), recordCodes());
@@ -154,11 +154,11 @@ private slots:
             m_form->bsSkinSpeedButton2->click();
             QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "删除自选股成功"}));
         }
-        QCOMPARE(lastRequest(), QStringList({"demo", "demo123", "600519", "delete"}));
+        QCOMPARE(lastRequest(), QStringList({"demo", "stock888", "600519", "delete"}));
         // Only the view changes; the service's list and MyStocks after the next fetch agree.
         QVERIFY(!codes(view).contains("600519"));
         QVERIFY(recordCodes().contains("600519"));
-        QVERIFY(!CallSoap("getmystockcode", {"demo", "demo123"}).contains("600519"));
+        QVERIFY(!CallSoap("getmystockcode", {"demo", "stock888"}).contains("600519"));
         m_form->RefreshButtonClick();
         QVERIFY(!recordCodes().contains("600519"));
 
@@ -182,7 +182,7 @@ private slots:
         UserInfo.Password = QStringLiteral("trial");
         m_form->RefreshButtonClick();
         UserInfo.UserName = QStringLiteral("demo");
-        UserInfo.Password = QStringLiteral("demo123");
+        UserInfo.Password = QStringLiteral("stock888");
         QCOMPARE(recordCodes(), before);
     }
 

@@ -37,7 +37,7 @@ private slots:
             m_folder->writeFile(name, source.readAll());
         }
         UserInfo.UserName = QStringLiteral("demo");
-        UserInfo.Password = QStringLiteral("demo123");
+        UserInfo.Password = QStringLiteral("stock888");
         m_form = std::make_unique<TMainForm>();
         MyStockForm = new TMyStockForm(m_form.get());
     }

@@ -179,7 +179,7 @@ void TestMainUnit::loginShowsHomePageAndClosingAsks()
     const auto folder = freshFolder();
     writeCodeTables(*folder);
     TMainForm window;
-    LoginDriver driver(QStringLiteral("demo"), QStringLiteral("demo123"));
+    LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
     ModalAnswerer answers({QMessageBox::No, QMessageBox::Yes});
     window.show();
 
@@ -230,7 +230,7 @@ void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
     }
 
     TMainForm window;
-    LoginDriver driver(QStringLiteral("demo"), QStringLiteral("demo123"));
+    LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
     ModalAnswerer answers;
     window.show();
     QTest::qWait(100);
@@ -298,7 +298,7 @@ void TestMainUnit::accountRefresh()
     const auto folder = freshFolder();
     TMainForm window;
     UserInfo.UserName = account;
-    UserInfo.Password = account == QLatin1String("demo") ? QStringLiteral("demo123") : account;
+    UserInfo.Password = account == QLatin1String("demo") ? QStringLiteral("stock888") : account;
     UserInfo.Grade = QStringLiteral("旧等级");
     UserInfo.EndTime = QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5));
     UserInfo.EndDays = 7;

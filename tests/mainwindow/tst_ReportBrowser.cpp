@@ -96,7 +96,7 @@ private slots:
             QFile::setPermissions(m_folder->file(viewer), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
         UserInfo.UserName = QStringLiteral("demo");
-        UserInfo.Password = QStringLiteral("demo123");
+        UserInfo.Password = QStringLiteral("stock888");
 
         m_host = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_host.get());
@@ -166,7 +166,7 @@ private slots:
         runCategory(handler);
         QCOMPARE(CurReportKind, kind);
         QCOMPARE(lastRequest("getcontentlist2"),
-                 QStringList({"demo", "demo123", "543", "1", "40", sent}));
+                 QStringList({"demo", "stock888", "543", "1", "40", sent}));
         QCOMPARE(ReportRows::visibleColumns(m_browser->ContentList), columns);
         QCOMPARE(m_browser->ContentList->topLevelItemCount(), 40);
         QCOMPARE(m_browser->ClassList->topLevelItem(0)->text(0), firstClass);
@@ -266,7 +266,7 @@ private slots:
             QVERIFY(!m_browser->LoadReportList(4, "1", QStringLiteral("(title like '%基金%')")));
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("用户名或密码错误")});
         }
-        UserInfo.Password = QStringLiteral("demo123");
+        UserInfo.Password = QStringLiteral("stock888");
         QCOMPARE(m_browser->ContentList->topLevelItemCount(), 0);
         QCOMPARE(ReportRows::visibleColumns(m_browser->ContentList), 5);
         QCOMPARE(texts(m_browser->OldList, 0), oldRows);
@@ -295,7 +295,7 @@ private slots:
         const QString where = QStringLiteral("keyword://银行");
         QString noFilter;
         const QStringList lines = SplitLines(CallSoap(
-            "getcontentlist2", {"demo", "demo123", "543", "1", "40", where + u' '}));
+            "getcontentlist2", {"demo", "stock888", "543", "1", "40", where + u' '}));
         QStringList replyCodes;
         for (const QString &line : lines.mid(4))
             replyCodes.append(SplitFields(line).value(5));
@@ -665,7 +665,7 @@ private slots:
         QFETCH(QString, where);
         QFETCH(QString, status);
         QFETCH(QString, everyRow);
-        const QStringList lines = SplitLines(CallSoap("getcontentlist2", {"demo", "demo123", "543", "1", "40", where}));
+        const QStringList lines = SplitLines(CallSoap("getcontentlist2", {"demo", "stock888", "543", "1", "40", where}));
         QCOMPARE(lines.value(0), status);
         if (status == QLatin1String("FAIL")) {
             QVERIFY(lines.value(1).startsWith(QStringLiteral("查询条件有误")));
@@ -732,10 +732,10 @@ private:
     {
         for (int id = 100001; id < 100400; ++id) {
             const QString number = QString::number(id);
-            const QStringList accessLines = SplitLines(CallSoap("getaccess", {"demo", "demo123", number}));
+            const QStringList accessLines = SplitLines(CallSoap("getaccess", {"demo", "stock888", number}));
             if (accessLines.value(0) != (access == Access::Query ? "QUERY" : "OK"))
                 continue;
-            const QStringList lines = SplitLines(CallSoap("getcontent", {"demo", "demo123", number}));
+            const QStringList lines = SplitLines(CallSoap("getcontent", {"demo", "stock888", number}));
             QString kind = lines.value(0) == "FAIL" ? "FAIL" : lines.value(1);
             if (kind == "FILE") {
                 if (pdf && lines.value(3) != "pdf")
@@ -751,7 +751,7 @@ private:
 
     QString contentAddress(const QString &id) const
     {
-        return SplitLines(CallSoap("getcontent", {"demo", "demo123", id})).value(6);
+        return SplitLines(CallSoap("getcontent", {"demo", "stock888", id})).value(6);
     }
 
     QTreeWidgetItem *loadSingleRow(const QString &id)

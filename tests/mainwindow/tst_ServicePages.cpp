@@ -74,7 +74,7 @@ bool logIn(QWidget *dialog)
     if (!button || !button->isEnabled())
         return false;
     dialog->findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(QStringLiteral("demo"));
-    dialog->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("demo123"));
+    dialog->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("stock888"));
     button->click();
     return true;
 }
@@ -417,7 +417,7 @@ void ServicePagesTest::profilePage()
         size = page->size();
         page->WebBrowser->page()->runJavaScript(
             "document.getElementById('username').value = 'demo';"
-            "document.getElementById('password').value = 'demo123';"
+            "document.getElementById('password').value = 'stock888';"
             "document.getElementById('submit').click();");
         submitted = true;
         return true;

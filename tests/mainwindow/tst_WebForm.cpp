@@ -65,7 +65,7 @@ void TestWebForm::signalLinkClosesWindow_data()
                                        << QStringLiteral("注册成功,请登录");
     QTest::newRow("profile") << QStringLiteral("/member/edit_info.php")
                              << QStringLiteral("document.getElementById('username').value = 'demo';"
-                                               "document.getElementById('password').value = 'demo123';"
+                                               "document.getElementById('password').value = 'stock888';"
                                                "document.getElementById('submit').click();")
                              << QStringLiteral("资料修改成功");
 }

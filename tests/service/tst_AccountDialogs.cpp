@@ -283,7 +283,7 @@ void TestAccountDialogs::passwordRefused()
 {
     TempProgramFolder folder(m_demo->baseUrl());
     UserInfo.UserName = QStringLiteral("demo");
-    UserInfo.Password = QStringLiteral("demo123");
+    UserInfo.Password = QStringLiteral("stock888");
     TfrmChpwd form;
     form.show();
     child<QLineEdit>(&form, "OldPass")->setText(QStringLiteral("not-it"));
@@ -294,18 +294,18 @@ void TestAccountDialogs::passwordRefused()
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("旧密码错误")});
     QVERIFY(form.isVisible());
     QCOMPARE(child<QLineEdit>(&form, "NewPass")->text(), QStringLiteral("x1"));
-    QCOMPARE(UserInfo.Password, QStringLiteral("demo123"));
+    QCOMPARE(UserInfo.Password, QStringLiteral("stock888"));
 }
 
 void TestAccountDialogs::passwordServiceDown()
 {
     TempProgramFolder folder(unusedServiceHost());
     UserInfo.UserName = QStringLiteral("demo");
-    UserInfo.Password = QStringLiteral("demo123");
+    UserInfo.Password = QStringLiteral("stock888");
     ModalAnswerer answerer;
-    QVERIFY(!ChangePassword(UserInfo.UserName, QStringLiteral("demo123"), QStringLiteral("x1")));
+    QVERIFY(!ChangePassword(UserInfo.UserName, QStringLiteral("stock888"), QStringLiteral("x1")));
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("网络故障,密码修改失败,请重试!")});
-    QCOMPARE(UserInfo.Password, QStringLiteral("demo123"));
+    QCOMPARE(UserInfo.Password, QStringLiteral("stock888"));
 }
 
 void TestAccountDialogs::accountWindow_data()

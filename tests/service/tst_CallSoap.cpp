@@ -27,7 +27,7 @@ namespace {
 
 QStringList demoUser(const QStringList &more = {})
 {
-    return QStringList{QStringLiteral("demo"), QStringLiteral("demo123")} + more;
+    return QStringList{QStringLiteral("demo"), QStringLiteral("stock888")} + more;
 }
 
 int freePort()

@@ -347,7 +347,7 @@ void TestCodeTable::demoTablesUnpackAndLoad()
 
     for (const QString &type : {QStringLiteral("stock"), QStringLiteral("hkstock")}) {
         const QString reply = CallSoap(QStringLiteral("getstocklist4type"),
-                                       {QStringLiteral("demo"), QStringLiteral("demo123"), type});
+                                       {QStringLiteral("demo"), QStringLiteral("stock888"), type});
         QVERIFY(!reply.isEmpty());
         const QByteArray plain = ZipString(reply.toLatin1(), false);
         QCOMPARE(Gbk::decode(plain), UnpackReply(reply));

@@ -197,7 +197,7 @@ void TestLoginForm::showLoginForm()
         driver.stop();
         if (logIn) {
             LoginForm->findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(QStringLiteral("demo"));
-            LoginForm->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("demo123"));
+            LoginForm->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("stock888"));
             login->click();
         } else {
             LoginForm->findChild<QPushButton *>(QStringLiteral("bsSkinButton2"))->click();
@@ -228,7 +228,7 @@ void TestLoginForm::keys()
 
     // Enter in the password field does not log in, Esc does not leave the dialog.
     dialog.userName->setText(QStringLiteral("demo"));
-    dialog.password->setText(QStringLiteral("demo123"));
+    dialog.password->setText(QStringLiteral("stock888"));
     QTest::keyClick(dialog.password, Qt::Key_Return);
     QTest::keyClick(dialog.password, Qt::Key_Escape);
     QTest::qWait(200);
@@ -243,7 +243,7 @@ void TestLoginForm::emptyFields_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focus");
-    QTest::newRow("no user name") << QString() << QStringLiteral("demo123") << QStringLiteral("请输入用户名") << QStringLiteral("UserName");
+    QTest::newRow("no user name") << QString() << QStringLiteral("stock888") << QStringLiteral("请输入用户名") << QStringLiteral("UserName");
     QTest::newRow("no password") << QStringLiteral("demo") << QString() << QStringLiteral("请输入密码") << QStringLiteral("Passwd");
 }
 
@@ -306,7 +306,7 @@ void TestLoginForm::loggedIn_data()
     QTest::addColumn<int>("endDays");
     QTest::addColumn<double>("money");
     const QDate today = QDate::currentDate();
-    QTest::newRow("seven lines") << QStringLiteral("demo") << QStringLiteral("demo123") << QStringLiteral("VIP会员")
+    QTest::newRow("seven lines") << QStringLiteral("demo") << QStringLiteral("stock888") << QStringLiteral("VIP会员")
                                  << today.addDays(365) << 365 << 1280.5;
     QTest::newRow("days not a number") << QStringLiteral("nodays") << QStringLiteral("nodays")
                                        << QStringLiteral("钻石会员") << today.addDays(90) << 0 << 88.5;
@@ -354,14 +354,16 @@ void TestLoginForm::rememberedCredentials_data()
                                      << QByteArray("trial") << scrambled(QStringLiteral("trial"));
     QTest::newRow("Chinese name and password") << QStringLiteral("张三") << QStringLiteral("密码123") << true << true
                                                << Gbk::encode(QStringLiteral("张三")) << scrambled(QStringLiteral("密码123"));
-    QTest::newRow("name only") << QStringLiteral("demo") << QStringLiteral("demo123") << true << false
+    QTest::newRow("sample account remembered") << QStringLiteral("demo") << QStringLiteral("stock888") << true << true
+                                               << QByteArray("demo") << scrambled(QStringLiteral("stock888"));
+    QTest::newRow("name only") << QStringLiteral("demo") << QStringLiteral("stock888") << true << false
                                << QByteArray("demo") << QByteArray();
-    QTest::newRow("nothing") << QStringLiteral("demo") << QStringLiteral("demo123") << false << false
+    QTest::newRow("nothing") << QStringLiteral("demo") << QStringLiteral("stock888") << false << false
                              << QByteArray() << QByteArray();
     // Passwords whose scrambled form the file cannot carry are not remembered: "m" at the
     // third place scrambles to a zero byte, "z" at the first to a carriage return.
-    QTest::newRow("scrambles to a zero byte") << QStringLiteral("demo") << QStringLiteral("demo123") << true << true
-                                              << QByteArray("demo") << QByteArray();
+    QTest::newRow("scrambles to a zero byte") << QStringLiteral("zero") << QStringLiteral("demo123") << true << true
+                                              << QByteArray("zero") << QByteArray();
     QTest::newRow("password the file cannot carry") << QStringLiteral("quirk") << QStringLiteral("z1234") << true << true
                                                     << QByteArray("quirk") << QByteArray();
 }
@@ -408,7 +410,7 @@ void TestLoginForm::logOfFullLogin()
     TempProgramFolder folder(m_demo->baseUrl());
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    dialog.logIn(QStringLiteral("demo"), QStringLiteral("demo123"));
+    dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"));
     QTRY_COMPARE(dialog.form->result(), int(QDialog::Accepted));
 
     const QStringList lines = logLines(folder);
@@ -451,7 +453,7 @@ void TestLoginForm::connectionError()
     Dialog dialog;
     QVERIFY(dialog.showReady());
     ModalAnswerer answerer;
-    dialog.logIn(user, user == QLatin1String("demo") ? QStringLiteral("demo123") : user, true);
+    dialog.logIn(user, user == QLatin1String("demo") ? QStringLiteral("stock888") : user, true);
     QTRY_COMPARE(answerer.texts(), QStringList{QStringLiteral("网络连接错误,请重试")});
     QVERIFY(dialog.login->isEnabled());
     QVERIFY(dialog.form->isVisible());
@@ -484,7 +486,7 @@ void TestLoginForm::codeTableAge()
     }
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    dialog.logIn(QStringLiteral("demo"), QStringLiteral("demo123"));
+    dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"));
     QTRY_COMPARE(dialog.form->result(), int(QDialog::Accepted));
     QCOMPARE(folder.readFile(QStringLiteral("codetable.dat")) != "old", fetched);
     QCOMPARE(folder.readFile(QStringLiteral("codetablehk.dat")) != "old", fetched);
@@ -564,7 +566,7 @@ void TestLoginForm::serviceDown()
     Dialog dialog;
     QVERIFY(dialog.showReady());   // no answer: no update
     ModalAnswerer answerer;
-    dialog.logIn(QStringLiteral("demo"), QStringLiteral("demo123"), true, true);
+    dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"), true, true);
     QTRY_COMPARE(logLines(folder).size(), 1);
     QTRY_VERIFY(dialog.login->isEnabled());
     QTest::qWait(100);
@@ -580,7 +582,7 @@ void TestLoginForm::cancelDuringLogin_data()
     QTest::addColumn<QString>("password");
     QTest::addColumn<int>("result");
     QTest::newRow("refused") << QStringLiteral("wrong") << int(QDialog::Rejected);
-    QTest::newRow("logged in") << QStringLiteral("demo123") << int(QDialog::Accepted);
+    QTest::newRow("logged in") << QStringLiteral("stock888") << int(QDialog::Accepted);
 }
 
 void TestLoginForm::cancelDuringLogin()

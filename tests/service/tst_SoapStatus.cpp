@@ -112,7 +112,7 @@ void TestSoapStatus::mainWindowStaysUsableAroundARealRequest()
     });
     probe.start(20);
     ShowSoapStatus(m_main.get());
-    const QString reply = CallSoap(QStringLiteral("logout"), {"demo", "demo123"});
+    const QString reply = CallSoap(QStringLiteral("logout"), {"demo", "stock888"});
     HideSoapStatus();
     QCOMPARE(reply, QStringLiteral("OK"));
     QVERIFY(disabledMeanwhile);

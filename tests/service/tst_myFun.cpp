@@ -103,13 +103,13 @@ void TestMyFun::rememberedPasswordStoredAsRawBytes()
 {
     TempProgramFolder folder;
     const QString file = TFun::GetAppFile(QStringLiteral("marvosk.ini"));
-    const QByteArray scrambled = TFun::EncryptStr("demo123", "wump");
+    const QByteArray scrambled = TFun::EncryptStr("stock888", "wump");
     TFun::WriteIni(file, QStringLiteral("application"), QStringLiteral("username"), QStringLiteral("demo"));
     TFun::WriteIniBytes(file, QStringLiteral("application"), QStringLiteral("password"), scrambled);
     QCOMPARE(folder.readFile(QStringLiteral("marvosk.ini")),
              QByteArray("[application]\r\nusername=demo\r\npassword=") + scrambled + "\r\n");
     const QByteArray stored = TFun::ReadIniBytes(file, QStringLiteral("application"), QStringLiteral("password"), {});
-    QCOMPARE(TFun::DecryptStr(stored, "wump"), QByteArray("demo123"));
+    QCOMPARE(TFun::DecryptStr(stored, "wump"), QByteArray("stock888"));
 }
 
 void TestMyFun::readIniOfMissingFileGivesDefault()
