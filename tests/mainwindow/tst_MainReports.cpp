@@ -31,11 +31,8 @@ private slots:
     {
         QVERIFY(m_demo.isRunning());
         m_folder = std::make_unique<TempProgramFolder>(m_demo.baseUrl());
-        for (const QString name : {"writer.ini", "trade.ini"}) {
-            QFile source(QStringLiteral(TESSIVAL_SOURCE_DIR "/resources/installed/") + name);
-            QVERIFY(source.open(QIODevice::ReadOnly));
-            m_folder->writeFile(name, source.readAll());
-        }
+        QVERIFY(m_folder->installFile(QStringLiteral("writer.ini")));
+        QVERIFY(m_folder->installFile(QStringLiteral("trade.ini")));
         UserInfo.UserName = QStringLiteral("demo");
         UserInfo.Password = QStringLiteral("stock888");
         m_form = std::make_unique<TMainForm>();

@@ -84,11 +84,8 @@ private slots:
     {
         QVERIFY(m_demo.isRunning());
         m_folder = std::make_unique<TempProgramFolder>(m_demo.baseUrl());
-        for (const QString name : {"writer.ini", "trade.ini"}) {
-            QFile source(QStringLiteral(TESSIVAL_SOURCE_DIR "/resources/installed/") + name);
-            QVERIFY(source.open(QIODevice::ReadOnly));
-            m_folder->writeFile(name, source.readAll());
-        }
+        QVERIFY(m_folder->installFile(QStringLiteral("writer.ini")));
+        QVERIFY(m_folder->installFile(QStringLiteral("trade.ini")));
         // Stand-in viewers that record how many arguments they got and the first one.
         for (const QString viewer : {"Reader/Foxit Reader", "Reader/wordview"}) {
             m_folder->writeFile(viewer, QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1.ran'\n")

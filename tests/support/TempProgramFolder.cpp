@@ -48,6 +48,15 @@ void TempProgramFolder::setSetting(const QString &key, const QString &value) con
     ProfileIni::write(file(QStringLiteral("settings.ini")), QStringLiteral("settings"), key, value);
 }
 
+bool TempProgramFolder::installFile(const QString &name) const
+{
+    QFile source(QStringLiteral(TESSIVAL_SOURCE_DIR "/resources/installed/") + name);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    writeFile(name, source.readAll());
+    return true;
+}
+
 void TempProgramFolder::writeRecorder(const QString &name) const
 {
     const QString script = QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1.ran'\n").arg(file(name));

@@ -19,6 +19,8 @@ public:
     void writeFile(const QString &name, const QByteArray &content) const;
     QByteArray readFile(const QString &name) const;
     void setSetting(const QString &key, const QString &value) const;
+    // Copies a file of the installed layout (resources/installed/) into the folder.
+    bool installFile(const QString &name) const;
 
     // Writes an executable shell script that appends one line (its arguments) to
     // "<name>.ran" in the folder; a stand-in for the updater, a viewer or the client.
