@@ -35,7 +35,8 @@ const char LinkScript[] = R"JS(
         if (event.defaultPrevented || event.button !== 0)
             return;
         var node = event.target;
-        while (node && !(node.nodeType === 1 && node.tagName.toLowerCase() === 'a' && node.hasAttribute('href')))
+        // Links are anchors and the areas of image maps.
+        while (node && !(node.nodeType === 1 && /^(a|area)$/i.test(node.tagName) && node.hasAttribute('href')))
             node = node.parentNode;
         if (!node)
             return;

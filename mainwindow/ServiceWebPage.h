@@ -14,8 +14,8 @@
 // The engine normalises addresses before they reach the filter: schemes are lower-cased and
 // the part after "scheme://" is read as a host name ("openbz://15/" would turn into
 // "openbz://0.0.0.15/"). So links to a signal scheme are taken from the page's own anchors
-// as they are written: a small script in an isolated world cancels the click and hands the
-// written address over. Navigations that a page script starts reach the filter in the
+// and image-map areas as they are written: a small script in an isolated world cancels the
+// click and hands the written address over. Navigations that a page script starts reach the filter in the
 // engine's form.
 class ServiceWebPage : public QWebEnginePage
 {

@@ -81,26 +81,33 @@ bool ServiceWebPageTest::runScript(const QString &script)
 
 void ServiceWebPageTest::linksReportTheirWrittenAddress_data()
 {
+    QTest::addColumn<QString>("element");
     QTest::addColumn<QString>("href");
     QTest::addColumn<bool>("cancel");
     // The engine would turn the first into "openbz://0.0.0.15/" and the second's code into
     // lower case; capitals in the scheme stay as written.
-    QTest::newRow("digest id") << "openbz://15/" << true;
-    QTest::newRow("stock code") << "openzd://SH600036/" << true;
-    QTest::newRow("capital scheme") << "OPENDP:///" << false;
-    QTest::newRow("no test meets it") << "openxg://elsewhere/" << false;
+    QTest::newRow("digest id") << "a" << "openbz://15/" << true;
+    QTest::newRow("stock code") << "a" << "openzd://SH600036/" << true;
+    QTest::newRow("capital scheme") << "a" << "OPENDP:///" << false;
+    QTest::newRow("no test meets it") << "a" << "openxg://elsewhere/" << false;
+    QTest::newRow("image-map area, digest id") << "area" << "openbz://15/" << true;
+    QTest::newRow("image-map area, stock code") << "area" << "openzd://SH600036/" << true;
 }
 
 // Whatever the filter answers, a signal link never leaves the page.
 void ServiceWebPageTest::linksReportTheirWrittenAddress()
 {
+    QFETCH(QString, element);
     QFETCH(QString, href);
     QFETCH(bool, cancel);
     if (cancel)
         m_cancel << href;
-    QVERIFY(runScript(QStringLiteral("var a = document.createElement('a'); a.href = '%1'; a.textContent = 'x';"
-                                     "document.body.appendChild(a); a.click();")
-                          .arg(href)));
+    // An area is clicked inside its map, as a click on the mapped picture reaches it.
+    QVERIFY(runScript(QStringLiteral("var map = document.createElement('map'); map.name = 'links';"
+                                     "var a = document.createElement('%1'); a.href = '%2'; a.textContent = 'x';"
+                                     "if (a.tagName === 'AREA') { a.shape = 'rect'; a.coords = '0,0,40,40'; }"
+                                     "map.appendChild(a); document.body.appendChild(map); a.click();")
+                          .arg(element, href)));
     QVERIFY(waitUntil([&] { return !m_reported.isEmpty(); }));
     QCOMPARE(m_reported, QStringList{href});
     QTest::qWait(100);
