@@ -4,6 +4,10 @@
 
 #include "platform/MessageBox.h"
 
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -20,6 +24,59 @@ namespace {
 const QUrl RegisteredLink(QStringLiteral("Plindor://regok/"));
 const QUrl ProfileSavedLink(QStringLiteral("Plindor://modifyok/"));
 
+// The boxes that a page of this window opens (alert, confirm, prompt) carry the application's
+// title in place of the browser's own, and the client's button texts.
+class TitledDialogsPage : public ServiceWebPage
+{
+public:
+    using ServiceWebPage::ServiceWebPage;
+
+protected:
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override
+    {
+        Q_UNUSED(securityOrigin)
+        runBox(QMessageBox::Warning, msg, QMessageBox::Ok);
+    }
+
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override
+    {
+        Q_UNUSED(securityOrigin)
+        return runBox(QMessageBox::Question, msg, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    }
+
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override
+    {
+        Q_UNUSED(securityOrigin)
+        QInputDialog dialog(ownerWidget());
+        dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
+        dialog.setLabelText(msg);
+        dialog.setTextValue(defaultValue);
+        dialog.setOkButtonText(QStringLiteral("确定"));
+        dialog.setCancelButtonText(QStringLiteral("取消"));
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        if (result)
+            *result = dialog.textValue();
+        return true;
+    }
+
+private:
+    QWidget *ownerWidget() const { return qobject_cast<QWidget *>(parent()); }
+
+    int runBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons) const
+    {
+        QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, ownerWidget());
+        // The page's text is shown as it is, never as markup.
+        box.setTextFormat(Qt::PlainText);
+        if (QAbstractButton *ok = box.button(QMessageBox::Ok))
+            ok->setText(QStringLiteral("确定"));
+        if (QAbstractButton *cancel = box.button(QMessageBox::Cancel))
+            cancel->setText(QStringLiteral("取消"));
+        return box.exec();
+    }
+};
+
 } // namespace
 
 TWebForm::TWebForm(QWidget *parent)
@@ -31,7 +88,7 @@ TWebForm::TWebForm(QWidget *parent)
     WebBrowser = new QWebEngineView(this);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     WebBrowser->setContextMenuPolicy(Qt::NoContextMenu);
-    auto *page = new ServiceWebPage(WebBrowser);
+    auto *page = new TitledDialogsPage(WebBrowser);
     page->setNavigationFilter([this](const QString &address) {
         const QUrl url(address);
         if (url != RegisteredLink && url != ProfileSavedLink)

@@ -6,7 +6,9 @@
 #include "support/DemoService.h"
 #include "support/ModalAnswerer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWebEnginePage>
@@ -25,6 +27,8 @@ private slots:
     void signalLinkClosesWindow();
     void otherLinksNavigate();
     void escapeCloses();
+    void pageBoxesCarryTheApplicationTitle_data();
+    void pageBoxesCarryTheApplicationTitle();
 
 private:
     // Shows the window on the page and waits until it has loaded.
@@ -114,6 +118,57 @@ void TestWebForm::escapeCloses()
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : form.WebBrowser;
     QTest::keyClick(target, Qt::Key_Escape);
     QTRY_VERIFY(!form.isVisible());
+}
+
+void TestWebForm::pageBoxesCarryTheApplicationTitle_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QVariant>("result");
+    QTest::newRow("alert") << QStringLiteral("alert('请填写<b>用户名</b>'); 'shown'") << int(QMessageBox::Ok)
+                           << QVariant(QStringLiteral("shown"));
+    QTest::newRow("confirm, 确定") << QStringLiteral("confirm('请填写<b>用户名</b>')") << int(QMessageBox::Ok)
+                                 << QVariant(true);
+    QTest::newRow("confirm, 取消") << QStringLiteral("confirm('请填写<b>用户名</b>')") << int(QMessageBox::Cancel)
+                                 << QVariant(false);
+}
+
+void TestWebForm::pageBoxesCarryTheApplicationTitle()
+{
+    QFETCH(QString, script);
+    QFETCH(int, answer);
+    QFETCH(QVariant, result);
+    const QString caption = QStringLiteral("Quorvane证券决策系统 大众版 2.15");
+    QGuiApplication::setApplicationDisplayName(caption);
+    TWebForm form;
+    QVERIFY(open(form, QStringLiteral("/member/reg_mobi.php")));
+
+    QString title;
+    QString text;
+    QStringList buttons;
+    QTimer driver;
+    connect(&driver, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        title = box->windowTitle();
+        text = box->text();
+        for (const QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        box->button(static_cast<QMessageBox::StandardButton>(answer))->click();
+    });
+    driver.start(20);
+    QVariant returned;
+    bool done = false;
+    form.WebBrowser->page()->runJavaScript(script, [&](const QVariant &value) {
+        returned = value;
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    QCOMPARE(title, caption);
+    QCOMPARE(text, QStringLiteral("请填写<b>用户名</b>"));
+    QVERIFY(buttons.contains(QStringLiteral("确定")));
+    QCOMPARE(returned, result);
 }
 
 int main(int argc, char *argv[])
