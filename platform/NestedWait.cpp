@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QPointer>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include <memory>
@@ -78,16 +79,21 @@ bool WaitWhileEventsFlow(const std::function<void(const WorkEnded &ended)> &star
     MainThreadActivity &activity = MainThreadActivity::instance();
     activity.beginWait(&idleTimer);
     const int depth = ++g_waitDepth;
+    // The event loop level while this wait's own loop is the innermost one.
+    const int ownLevel = QThread::currentThread()->loopLevel() + 1;
 
     QObject::connect(&idleTimer, &QTimer::timeout, &loop, [&] {
-        // Only the innermost wait may give up: an outer one resumes after the inner ends.
+        // Only the innermost wait may give up, and only while its own loop runs: an outer wait,
+        // or one whose handler has opened a loop of its own (a modal dialog, a menu), resumes
+        // after the inner one ends, with a new period.
+        const bool innermost = depth == g_waitDepth && QThread::currentThread()->loopLevel() == ownLevel;
         const qint64 quiet = activity.quietMs();
-        if (depth == g_waitDepth && quiet >= idleMs) {
+        if (innermost && quiet >= idleMs) {
             gaveUp = true;
             loop.quit();
             return;
         }
-        idleTimer.start(depth == g_waitDepth ? int(idleMs - quiet) : idleMs);
+        idleTimer.start(innermost ? int(idleMs - quiet) : idleMs);
     });
 
     QCoreApplication *application = QCoreApplication::instance();

@@ -149,6 +149,7 @@ private slots:
     void nestedCallFinishesBeforeOuterResumes();
     void eventsKeepTheCallWaiting();
     void silenceGivesUpAfterWaitingForTheWorker();
+    void quietModalLoopInsideTheWaitDoesNotGiveUp();
     void proxyWithUserAndPassword();
     void oversizedAnswerIsEmptyReply();
     void descriptionReading_data();
@@ -341,6 +342,22 @@ void TestCallSoap::silenceGivesUpAfterWaitingForTheWorker()
     // the call then still waits for its worker.
     QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
     QVERIFY2(timer.elapsed() >= 5700, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestCallSoap::quietModalLoopInsideTheWaitDoesNotGiveUp()
+{
+    QVERIFY(m_demo->setDelay(5800));
+    // A handler run during the wait opens a loop of its own (as a modal message box does) that
+    // sees no event for longer than 5000 ms; the waiting call resumes only after it.
+    bool modalEnded = false;
+    QTimer::singleShot(200, [&modalEnded] {
+        QEventLoop modal;
+        QTimer::singleShot(5500, &modal, &QEventLoop::quit);
+        modal.exec();
+        modalEnded = true;
+    });
+    QCOMPARE(SplitLines(CallSoap(QStringLiteral("logout"), demoUser())).value(0), QStringLiteral("OK"));
+    QVERIFY(modalEnded);
 }
 
 void TestCallSoap::proxyWithUserAndPassword()
