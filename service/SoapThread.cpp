@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 
 #include <QEventLoop>
+#include <QHostAddress>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
@@ -14,13 +15,25 @@
 
 namespace {
 
-// The service description goes out with the system's own proxy settings; the request itself
-// with those of the run (SysInfo).
+bool isThisMachine(const QString &host)
+{
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0
+        || host.startsWith(QLatin1String("localhost."), Qt::CaseInsensitive))
+        return true;
+    QHostAddress address;
+    return address.setAddress(host) && address.isLoopback();
+}
+
+// The system's own proxy settings: the service description always goes out with them, and so
+// does the request when the run names no proxy of its own (SysInfo). As with the system's own
+// Internet settings, a service on this machine is never reached through a proxy.
 class SystemProxyFactory : public QNetworkProxyFactory
 {
 public:
     QList<QNetworkProxy> queryProxy(const QNetworkProxyQuery &query) override
     {
+        if (isThisMachine(query.peerHostName()))
+            return {QNetworkProxy(QNetworkProxy::NoProxy)};
         return systemProxyForQuery(query);
     }
 };
@@ -30,8 +43,6 @@ constexpr int DescriptionTimeoutMs = 60000;
 
 QNetworkProxy requestProxy(const TSysInfo &settings)
 {
-    if (!settings.ProxyEnabled)
-        return QNetworkProxy(QNetworkProxy::NoProxy);
     return QNetworkProxy(QNetworkProxy::HttpProxy, settings.ProxyHost, static_cast<quint16>(settings.ProxyPort),
                          settings.ProxyUser, settings.ProxyPassword);
 }
@@ -149,7 +160,10 @@ void TSoapThread::useProxy(const TSysInfo &proxy)
     if (!sameProxy(proxy, m_lastProxy))
         m_manager->clearAccessCache();
     m_lastProxy = proxy;
-    m_manager->setProxy(requestProxy(proxy));
+    if (proxy.ProxyEnabled)
+        m_manager->setProxy(requestProxy(proxy));
+    else
+        m_manager->setProxyFactory(new SystemProxyFactory);
 }
 
 QByteArray TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBody)

@@ -37,11 +37,11 @@ int freePort()
     return server.serverPort();
 }
 
-// Debian's tinyproxy on a free loopback port, demanding a user name and password.
+// Debian's tinyproxy on a free loopback port, demanding a user name and password when given.
 class TinyProxy
 {
 public:
-    TinyProxy(const QString &user, const QString &password)
+    TinyProxy(const QString &user = {}, const QString &password = {})
         : m_port(freePort())
     {
         const QString config = m_dir.filePath(QStringLiteral("tinyproxy.conf"));
@@ -49,10 +49,12 @@ public:
         if (!file.open(QIODevice::WriteOnly))
             return;
         file.write(QStringLiteral("Port %1\nListen 127.0.0.1\nTimeout 30\nMaxClients 20\nLogLevel Info\n"
-                                  "LogFile \"%2\"\nBasicAuth %3 %4\n")
+                                  "LogFile \"%2\"\n")
                        .arg(m_port)
-                       .arg(logFile(), user, password)
+                       .arg(logFile())
                        .toUtf8());
+        if (!user.isEmpty())
+            file.write(QStringLiteral("BasicAuth %1 %2\n").arg(user, password).toUtf8());
         file.close();
         m_process.setProgram(QStringLiteral("/usr/bin/tinyproxy"));
         m_process.setArguments({QStringLiteral("-d"), QStringLiteral("-c"), config});
@@ -94,6 +96,38 @@ private:
     QProcess m_process;
     int m_port;
     bool m_ready = false;
+};
+
+// The system's proxy setting (the environment's http_proxy) for as long as the object lives.
+class SystemProxySetting
+{
+public:
+    explicit SystemProxySetting(const QByteArray &proxy)
+        : m_httpProxy(qgetenv("http_proxy"))
+        , m_noProxy(qgetenv("no_proxy"))
+    {
+        qputenv("http_proxy", proxy);
+        qunsetenv("no_proxy");
+    }
+    ~SystemProxySetting()
+    {
+        restore("http_proxy", m_httpProxy);
+        restore("no_proxy", m_noProxy);
+    }
+    SystemProxySetting(const SystemProxySetting &) = delete;
+    SystemProxySetting &operator=(const SystemProxySetting &) = delete;
+
+private:
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    QByteArray m_httpProxy;
+    QByteArray m_noProxy;
 };
 
 // A stand-in service on loopback that serves a description and answers every POST with the
@@ -151,6 +185,7 @@ private slots:
     void silenceGivesUpAfterWaitingForTheWorker();
     void quietModalLoopInsideTheWaitDoesNotGiveUp();
     void proxyWithUserAndPassword();
+    void systemProxyWhenTheRunNamesNone();
     void oversizedAnswerIsEmptyReply();
     void descriptionReading_data();
     void descriptionReading();
@@ -383,6 +418,31 @@ void TestCallSoap::proxyWithUserAndPassword()
     QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
     QVERIFY(proxy.received() > 1);
     QCOMPARE(proxy.forwarded(), 1);
+}
+
+void TestCallSoap::systemProxyWhenTheRunNamesNone()
+{
+    const TinyProxy proxy;
+    QVERIFY(proxy.isReady());
+    const SystemProxySetting system("http://127.0.0.1:" + QByteArray::number(proxy.port()));
+
+    // A service on this machine is reached directly, its description read anew included.
+    TServiceDescription::forget(m_demo->baseUrl() + QStringLiteral("/member/appclient/appserver.php?wsdl"));
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QStringLiteral("OK"));
+    QCOMPARE(proxy.received(), 0);
+
+    // A service elsewhere (0.0.0.0 is no loopback name, yet reaches this machine) goes through
+    // the system's proxy while the run's own proxy is off.
+    const QByteArray envelope("<E:Envelope xmlns:E=\"http://schemas.xmlsoap.org/soap/envelope/\"><E:Body>"
+                              "<r:logoutResponse xmlns:r=\"urn:Plindor\"><return>OK</return></r:logoutResponse>"
+                              "</E:Body></E:Envelope>");
+    RawService elsewhere("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: "
+                         + QByteArray::number(envelope.size()) + "\r\n\r\n" + envelope);
+    const QString endpointHost = QString(elsewhere.baseUrl()).replace(QStringLiteral("127.0.0.1"), QStringLiteral("0.0.0.0"));
+    elsewhere.setDescription(demoDescription().replace(m_demo->baseUrl().toUtf8(), endpointHost.toUtf8()));
+    const TempProgramFolder folder(elsewhere.baseUrl());
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QStringLiteral("OK"));
+    QVERIFY(QTest::qWaitFor([&proxy] { return proxy.forwarded() == 1; }, 3000));
 }
 
 void TestCallSoap::oversizedAnswerIsEmptyReply()
