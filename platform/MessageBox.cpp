@@ -18,6 +18,8 @@ int run(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QSt
         QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons, parent);
+    // Messages often carry the service's own text: show it as written, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     setButtonText(box, QMessageBox::Ok, QStringLiteral("确定"));
     setButtonText(box, QMessageBox::Yes, QStringLiteral("是"));

@@ -23,6 +23,7 @@ public:
     QStringList buttonTexts;
     QString defaultButtonText;
     QColor background;
+    Qt::TextFormat textFormat = Qt::AutoText;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -37,6 +38,7 @@ protected:
             buttonTexts.sort();
             defaultButtonText = box->defaultButton() ? box->defaultButton()->text() : QString();
             background = box->palette().color(QPalette::Window);
+            textFormat = box->textFormat();
         }
         return false;
     }
@@ -57,6 +59,7 @@ class TestPlatformServices : public QObject
 private slots:
     void messageBox_data();
     void messageBox();
+    void messageTextFromTheServiceIsPlain();
     void shortDateParsing_data();
     void shortDateParsing();
     void shortDateFollowsTheSetFormat();
@@ -115,6 +118,19 @@ void TestPlatformServices::messageBox()
     QCOMPARE(watcher.defaultButtonText, kind == u"question" ? QStringLiteral("是") : QStringLiteral("确定"));
     QVERIFY(!watcher.title.isEmpty());
     QCOMPARE(watcher.background, QColor(0x10, 0x20, 0x30));   // the application's skin reached the box
+}
+
+void TestPlatformServices::messageTextFromTheServiceIsPlain()
+{
+    // A "FAIL" message is the service's text: markup in it is shown as written, never rendered.
+    MessageBoxWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    ModalAnswerer answerer({int(QMessageBox::Ok)});
+    const QString text = QStringLiteral("<b>账户</b><img src=\"http://127.0.0.1:1/x.png\">已停用");
+    MessageBox::warning(nullptr, text);
+    qApp->removeEventFilter(&watcher);
+    QCOMPARE(answerer.texts(), QStringList{text});
+    QCOMPARE(watcher.textFormat, Qt::PlainText);
 }
 
 void TestPlatformServices::shortDateParsing_data()
