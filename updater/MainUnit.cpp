@@ -5,6 +5,7 @@
 #include "UpdaterSettings.h"
 #include "UpdaterSkin.h"
 
+#include <QAbstractButton>
 #include <QDebug>
 #include <QDir>
 #include <QGuiApplication>
@@ -133,11 +134,20 @@ void TMainForm::IdHTTP1Work(qint64 receivedBytes)
     Label2->setText(progressText(receivedBytes, m_announcedBytes));
 }
 
+// The skinned message box's warning: its own title and one OK button, in the user's language.
+void TMainForm::showFailure()
+{
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("警告"), QStringLiteral("升级失败,请重新运行程序"),
+                    QMessageBox::Ok, this);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("确定"));
+    box.exec();
+}
+
 void TMainForm::downloadFinished(bool installed)
 {
     if (!installed) {
         qWarning().noquote() << "update:" << IdHTTP1->errorString();
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("升级失败,请重新运行程序"));
+        showFailure();
         return;
     }
     // Whether the client starts is not checked: it is in place, and the user can start it.

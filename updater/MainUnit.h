@@ -36,6 +36,7 @@ private slots:
 private:
     void buildWindow();
     void downloadFinished(bool installed);
+    void showFailure();
 
     QString m_programFolder;
     QLabel *Label1 = nullptr;

@@ -19,6 +19,11 @@ void ModalAnswerer::poll()
     if (!box || !box->isVisible())
         return;
     m_texts.append(box->text());
+    m_titles.append(box->windowTitle());
+    QStringList buttons;
+    for (const QAbstractButton *button : box->buttons())
+        buttons.append(button->text());
+    m_buttonTexts.append(buttons);
     QAbstractButton *button = nullptr;
     if (!m_answers.isEmpty())
         button = box->button(static_cast<QMessageBox::StandardButton>(m_answers.takeFirst()));

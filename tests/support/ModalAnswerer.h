@@ -16,6 +16,9 @@ public:
     explicit ModalAnswerer(QList<int> answers = {}, QObject *parent = nullptr);
 
     QStringList texts() const { return m_texts; }
+    // The title and the button texts of each box, in the order of texts().
+    QStringList titles() const { return m_titles; }
+    QList<QStringList> buttonTexts() const { return m_buttonTexts; }
     void addAnswer(int standardButton) { m_answers.append(standardButton); }
 
 private:
@@ -24,4 +27,6 @@ private:
     QTimer m_timer;
     QList<int> m_answers;
     QStringList m_texts;
+    QStringList m_titles;
+    QList<QStringList> m_buttonTexts;
 };

@@ -234,6 +234,9 @@ void TestUpdater::failureKeepsInstalledClient()
         server.socket->disconnectFromHost();
     }
     QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{Warning}, 10000);
+    // A warning in the client's words: its title and its one OK button.
+    QCOMPARE(answerer.titles(), QStringList{QStringLiteral("警告")});
+    QCOMPARE(answerer.buttonTexts(), QList<QStringList>{{QStringLiteral("确定")}});
 
     QVERIFY(form.isVisible());
     QTest::qWait(300);  // time for a wrongly started client to leave its trace
