@@ -20,7 +20,9 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QPointer>
 #include <QStandardPaths>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrlQuery>
@@ -62,10 +64,13 @@ void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&respon
         responder.write(body, "text/xml; charset=utf-8", status);
         return;
     }
-    // Answer later without blocking the server, so other requests are served meanwhile.
+    // Answer later without blocking the server, so other requests are served meanwhile. A
+    // client that has given up by then has no connection left to answer on.
+    const QPointer<QTcpSocket> socket = responder.socket();
     auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
-    QTimer::singleShot(delay, Qt::PreciseTimer, qApp, [held, body, status] {
-        held->write(body, "text/xml; charset=utf-8", status);
+    QTimer::singleShot(delay, Qt::PreciseTimer, qApp, [held, socket, body, status] {
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            held->write(body, "text/xml; charset=utf-8", status);
     });
 }
 

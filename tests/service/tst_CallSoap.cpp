@@ -177,6 +177,7 @@ private slots:
     void faultIsEmptyReply();
     void serviceDownIsEmptyReply();
     void malformedEnvelopeGetsFault();
+    void clientGoneBeforeADelayedAnswer();
     void envelopeKeepsCarriageReturns();
     void resultReading_data();
     void resultReading();
@@ -297,6 +298,26 @@ void TestCallSoap::malformedEnvelopeGetsFault()
         QVERIFY_THROWS_EXCEPTION(Error, SoapEnvelope::result(answer));
     }
     QCOMPARE(SplitLines(CallSoap(QStringLiteral("logout"), demoUser())).value(0), QStringLiteral("OK"));
+}
+
+void TestCallSoap::clientGoneBeforeADelayedAnswer()
+{
+    QVERIFY(m_demo->setDelay(500));
+    const QByteArray envelope = SoapEnvelope::request(QStringLiteral("logout"), QStringLiteral("urn:Plindor"),
+                                                      {"username", "password"}, demoUser());
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(QUrl(m_demo->baseUrl() + "/member/appclient/appserver.php"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+    request.setTransferTimeout(100);
+    QNetworkReply *reply = manager.post(request, envelope);
+    QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+    QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
+    delete reply;
+    QTest::qWait(700);  // the answer falls due with nobody left to take it
+
+    QVERIFY(m_demo->setDelay(0));
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QStringLiteral("OK"));
 }
 
 void TestCallSoap::envelopeKeepsCarriageReturns()
