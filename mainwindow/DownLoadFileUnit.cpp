@@ -106,12 +106,20 @@ bool TDownLoadForm::transfer(const QString &target)
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec();
+    const bool ended = reply->isFinished();
+    if (!ended) {
+        // The wait ended before the transfer did (the application is quitting): what has
+        // arrived is not the whole report.
+        disconnect(reply, nullptr, this, nullptr);
+        reply->abort();
+    }
 
     const QByteArray rest = reply->readAll();
     if (!rest.isEmpty() && file.write(rest) != rest.size())
         writeFailed = true;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool complete = reply->error() == QNetworkReply::NoError && status < 400 && !writeFailed && !Cancelled;
+    const bool complete =
+        ended && reply->error() == QNetworkReply::NoError && status < 400 && !writeFailed && !Cancelled;
     m_reply = nullptr;
     reply->deleteLater();
     if (!complete) {

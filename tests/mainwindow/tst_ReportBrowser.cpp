@@ -29,6 +29,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -695,6 +697,47 @@ private slots:
         QFETCH(int, x);
         QFETCH(int, column);
         QCOMPARE(hitColumn({100, 80, 70}, x), column);
+    }
+
+    // Last, because it ends every running event loop as quitting the application does: a
+    // download cut short that way leaves no file under the report's name and starts no viewer.
+    void downloadCutShortByQuitting()
+    {
+        // A server that announces a report and sends it slowly.
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&server] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/pdf\r\nContent-Length: 100000\r\n\r\n");
+            // A piece now and then (progress is reported at most every 100 ms).
+            auto *pieces = new QTimer(socket);
+            connect(pieces, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(1000, 'x')); });
+            pieces->start(150);
+        });
+        const QString name = QStringLiteral("截断的报告.pdf");
+        const QString target = m_folder->file("download/" + name);
+        const int viewedBefore = viewed(target).size();
+        TDownLoadForm window(m_host.get());
+        window.FileName = name;
+        window.Url = QStringLiteral("http://127.0.0.1:%1/report.pdf").arg(server.serverPort());
+        bool quit = false;
+        connect(&window, &TDownLoadForm::progressed, &window, [&quit](qint64 received, qint64 total) {
+            if (!quit && received > 0 && received < total) {
+                quit = true;
+                QCoreApplication::exit(0);
+            }
+        });
+        window.show();
+        const bool received = window.StartDownClick();
+        // A new run of the application's loop lets event loops run again.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        QVERIFY(quit);
+        QVERIFY(!received);
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList());
+        QTest::qWait(200);
+        QCOMPARE(viewed(target).size(), viewedBefore);
     }
 
 private:
