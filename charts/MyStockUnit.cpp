@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QPersistentModelIndex>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -166,18 +167,22 @@ void TMyStockForm::bsSkinSpeedButton2Click()
     const QList<QTreeWidgetItem *> selected = MyStockListview->selectedItems();
     if (selected.size() != 1)
         return;
+    // The question and the request let the window take further commands, which may rebuild
+    // the view: hold on to the row only through an index that follows it.
+    const QPersistentModelIndex row(MyStockListview->indexFromItem(selected.first()));
+    const QString code = selected.first()->text(0);
     if (!MessageBox::question(messageOwner(), QStringLiteral("确实要删除此股票吗?")))
         return;
     try {
-        QTreeWidgetItem *item = selected.first();
         const QString reply = CallSoap(QStringLiteral("addmystockcode"),
-                                       {UserInfo.UserName, UserInfo.Password, item->text(0), QStringLiteral("delete")});
+                                       {UserInfo.UserName, UserInfo.Password, code, QStringLiteral("delete")});
         const QStringList lines = SplitLines(reply);
         if (lines.size() < 2)
             return;
         if (lines.at(0).toLower() == QLatin1String("ok")) {
             MessageBox::information(messageOwner(), lines.at(1));
-            delete item;
+            if (row.isValid())
+                delete MyStockListview->itemFromIndex(row);
         } else {
             MessageBox::warning(messageOwner(), lines.at(1));
         }

@@ -173,6 +173,31 @@ private slots:
         QVERIFY(codes(view).contains("600519"));
     }
 
+    // The view is rebuilt while a removal waits for the service (the window keeps taking
+    // commands meanwhile): the removal goes on without touching the row that is gone.
+    void viewRebuiltDuringRemoval()
+    {
+        {
+            ModalAnswerer answerer({QMessageBox::Ok});
+            answerInput(QStringLiteral("600519"));
+            m_form->bsSkinSpeedButton1->click();
+        }
+        QTreeWidget *view = m_form->MyStockListview;
+        const qsizetype row = codes(view).indexOf(QStringLiteral("600519"));
+        QVERIFY(row >= 0);
+        view->clearSelection();
+        view->topLevelItem(static_cast<int>(row))->setSelected(true);
+
+        QCOMPARE(m_demo.get("/demo/control?delay=400").left(10), QByteArray("delay=400\n"));
+        QTimer::singleShot(200, m_form.get(), [this] { m_form->RefreshListButtonClick(); });
+        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+        m_form->bsSkinSpeedButton2->click();
+        QCOMPARE(m_demo.get("/demo/control?delay=0").left(8), QByteArray("delay=0\n"));
+        QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "删除自选股成功"}));
+        QCOMPARE(lastRequest(), QStringList({"demo", "stock888", "600519", "delete"}));
+        QCOMPARE(codes(view), recordCodes());
+    }
+
     void emptyFetchKeepsTheList()
     {
         m_form->RefreshButtonClick();
