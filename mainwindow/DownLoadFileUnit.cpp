@@ -87,6 +87,7 @@ bool TDownLoadForm::transfer(const QString &target)
 
     QNetworkRequest request{QUrl(Url)};
     request.setRawHeader("Accept", "text/html, */*");
+    request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_reply = m_network->get(request);
     QNetworkReply *reply = m_reply;

@@ -638,6 +638,38 @@ private slots:
         QCOMPARE(lastRequest("getdescript").value(2), QStringLiteral("100123"));
     }
 
+    // The download's request carries the client's own headers; the body lands in the file.
+    void downloadRequest()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QByteArray request;
+        connect(&server, &QTcpServer::newConnection, &server, [&server, &request] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            auto answer = [socket, &request] {
+                request += socket->readAll();
+                if (!request.contains("\r\n\r\n") || socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: 5\r\nConnection: close\r\n\r\nhello");
+                socket->disconnectFromHost();
+            };
+            connect(socket, &QTcpSocket::readyRead, socket, answer);
+            answer();
+        });
+        const QString name = QStringLiteral("报头.doc");
+        TDownLoadForm window(m_host.get());
+        window.FileName = name;
+        window.Url = QStringLiteral("http://127.0.0.1:%1/r.doc").arg(server.serverPort());
+        window.show();
+        QVERIFY(window.StartDownClick());
+        QCOMPARE(m_folder->readFile("download/" + name), QByteArray("hello"));
+        const QList<QByteArray> lines = request.split('\n');
+        QVERIFY2(lines.contains("User-Agent: Mozilla/3.0 (compatible; Indy Library)\r"), request.constData());
+        QVERIFY2(lines.contains("Accept: text/html, */*\r"), request.constData());
+        QFile::remove(m_folder->file("download/" + name));
+    }
+
     // The demo's reading of condition texts: what it finds, and a "FAIL" for what it cannot read.
     void serviceConditions_data()
     {
