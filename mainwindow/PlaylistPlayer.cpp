@@ -8,6 +8,7 @@
 #include <QMediaDevices>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QVideoWidget>
 
 PlaylistPlayer::PlaylistPlayer(QObject *parent)
@@ -19,7 +20,7 @@ PlaylistPlayer::PlaylistPlayer(QObject *parent)
         m_player.setAudioOutput(m_audio);
     }
     connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &PlaylistPlayer::mediaStatusChanged);
-    connect(&m_player, &QMediaPlayer::errorOccurred, this, &PlaylistPlayer::playNextLater);
+    connect(&m_player, &QMediaPlayer::errorOccurred, this, &PlaylistPlayer::entryFailed);
 }
 
 PlaylistPlayer::~PlaylistPlayer()
@@ -114,11 +115,21 @@ void PlaylistPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status)
 {
     if (m_current < 0)
         return;
-    if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+    if (status == QMediaPlayer::EndOfMedia)
         playNextLater();
+    else if (status == QMediaPlayer::InvalidMedia)
+        entryFailed();
 }
 
-void PlaylistPlayer::playNextLater()
+void PlaylistPlayer::entryFailed()
+{
+    if (m_current < 0)
+        return;
+    m_player.stop();
+    playNextLater(AfterErrorPauseMs);
+}
+
+void PlaylistPlayer::playNextLater(int delayMs)
 {
     if (m_current < 0)
         return;
@@ -126,13 +137,10 @@ void PlaylistPlayer::playNextLater()
     const int generation = m_generation;
     m_current = -1;   // further reports about the finished entry change nothing
     // Switch sources after the backend's signal has returned, unless the address changed.
-    QMetaObject::invokeMethod(
-        this,
-        [this, next, generation] {
-            if (generation == m_generation)
-                play(next);
-        },
-        Qt::QueuedConnection);
+    QTimer::singleShot(delayMs, this, [this, next, generation] {
+        if (generation == m_generation)
+            play(next);
+    });
 }
 
 void PlaylistPlayer::setStatus(const QString &text)

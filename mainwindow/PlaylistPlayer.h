@@ -41,12 +41,16 @@ signals:
 
 private:
     static constexpr qint64 MaxPlaylistBytes = 1024 * 1024;
+    // A failed stream reports more than one error, the later ones possibly after the next
+    // entry was handed over; the pause lets them arrive while no entry is current.
+    static constexpr int AfterErrorPauseMs = 250;
 
     void playlistArrived();
     void checkPlaylistSize(qint64 received);
     void play(int index);
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
-    void playNextLater();
+    void entryFailed();
+    void playNextLater(int delayMs = 0);
     void setStatus(const QString &text);
 
     QNetworkAccessManager m_network;
