@@ -96,9 +96,9 @@ void TvFormTest::playsTheEntriesInOrder()
     QCOMPARE(started.at(1).at(0).toInt(), 1);
     QVERIFY(started.at(1).at(1).toUrl().toString().endsWith("/tv/clips/ball.webm"));
     // After the last entry the player stops.
-    QVERIFY(waitUntil([&] { return playlist->currentEntry() == -1; }, 15000));
+    QVERIFY(waitUntil([&] { return window->StatusLabel->text() == QStringLiteral("播放结束"); }, 15000));
+    QCOMPARE(playlist->currentEntry(), -1);
     QCOMPARE(playlist->player()->playbackState(), QMediaPlayer::StoppedState);
-    QCOMPARE(window->StatusLabel->text(), QStringLiteral("播放结束"));
 }
 
 void TvFormTest::pauseAndPlay()
