@@ -7,6 +7,7 @@
 #include "service/SoapEnvelope.h"
 #include "service/appserver.h"
 #include "support/DemoService.h"
+#include "support/Median.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -22,12 +23,6 @@
 namespace {
 
 constexpr int Rounds = 201;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "service/ShareUnit.h"
 #include "service/StringZip.h"
 #include "support/DemoService.h"
+#include "support/Median.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -39,12 +40,6 @@ protected:
         return QWidget::event(event);
     }
 };
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 } // namespace
 

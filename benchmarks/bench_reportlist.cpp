@@ -8,6 +8,7 @@
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
+#include "support/Median.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -21,12 +22,6 @@
 namespace {
 
 constexpr int Rounds = 41;
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "platform/Gbk.h"
 #include "service/StringZip.h"
+#include "support/Median.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -45,12 +46,6 @@ QByteArray deflated(const QByteArray &plain)
              uLong(plain.size()));
     packed.truncate(qsizetype(size));
     return packed;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
 }
 
 } // namespace
