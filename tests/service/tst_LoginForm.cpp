@@ -45,6 +45,13 @@ QByteArray scrambled(const QString &password)
     return bytes;
 }
 
+// Code tables written just now: a login fetches neither of them.
+void writeFreshCodeTables(const TempProgramFolder &folder)
+{
+    folder.writeFile(QStringLiteral("codetable.dat"), "old");
+    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+}
+
 QByteArray iniValue(const TempProgramFolder &folder, const char *key)
 {
     return ProfileIni::readBytes(folder.file(QStringLiteral("marvosk.ini")), "application", key, "<missing>");
@@ -186,8 +193,7 @@ void TestLoginForm::showLoginForm()
 {
     QFETCH(bool, logIn);
     TempProgramFolder folder(m_demo->baseUrl());
-    folder.writeFile(QStringLiteral("codetable.dat"), "old");
-    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+    writeFreshCodeTables(folder);
     // The dialog is modal: act on it from the event loop once its update check is done.
     QTimer driver;
     connect(&driver, &QTimer::timeout, this, [&] {
@@ -322,9 +328,7 @@ void TestLoginForm::loggedIn()
     QFETCH(int, endDays);
     QFETCH(double, money);
     TempProgramFolder folder(m_demo->baseUrl());
-    // Fresh code tables: the login fetches none.
-    folder.writeFile(QStringLiteral("codetable.dat"), "old");
-    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+    writeFreshCodeTables(folder);
     Dialog dialog;
     QVERIFY(dialog.showReady());
     ModalAnswerer answerer;
@@ -377,8 +381,7 @@ void TestLoginForm::rememberedCredentials()
     QFETCH(QByteArray, storedUser);
     QFETCH(QByteArray, storedPassword);
     TempProgramFolder folder(m_demo->baseUrl());
-    folder.writeFile(QStringLiteral("codetable.dat"), "old");
-    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+    writeFreshCodeTables(folder);
     // Remembered from an earlier run: restored when the dialog shows.
     folder.writeFile(QStringLiteral("marvosk.ini"), "[application]\r\nusername=earlier\r\nsaveuser=TRUE\r\npassword="
                                                         + scrambled(QStringLiteral("secret")) + "\r\nsavepass=1\r\n");
@@ -590,8 +593,7 @@ void TestLoginForm::cancelDuringLogin()
     QFETCH(QString, password);
     QFETCH(int, result);
     TempProgramFolder folder(m_demo->baseUrl());
-    folder.writeFile(QStringLiteral("codetable.dat"), "old");
-    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+    writeFreshCodeTables(folder);
     Dialog dialog;
     QVERIFY(dialog.showReady());
     ModalAnswerer answerer;
@@ -658,8 +660,7 @@ void TestLoginForm::signUpPage()
     QVERIFY(!WebForm);   // freed after use
 
     // The new account logs in.
-    folder.writeFile(QStringLiteral("codetable.dat"), "old");
-    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+    writeFreshCodeTables(folder);
     dialog.logIn(QStringLiteral("newcomer"), QStringLiteral("pw1"));
     QTRY_COMPARE(dialog.form->result(), int(QDialog::Accepted));
 }
