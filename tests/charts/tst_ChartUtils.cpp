@@ -27,6 +27,34 @@ int markedRows(const QImage &image)
     return rows;
 }
 
+// Columns of the image that hold any pixel other than black.
+int markedColumns(const QImage &image)
+{
+    int columns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixel(x, y) != qRgb(0, 0, 0)) {
+                ++columns;
+                break;
+            }
+        }
+    }
+    return columns;
+}
+
+// True when some row of the area is lit over at least 90 % of its width (an underline).
+bool hasUnderline(const QImage &image, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        int lit = 0;
+        for (int x = area.left(); x <= area.right(); ++x)
+            lit += image.pixel(x, y) != qRgb(0, 0, 0) ? 1 : 0;
+        if (lit * 10 >= area.width() * 9)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 class TestChartUtils : public QObject
@@ -38,6 +66,8 @@ private slots:
     void formatValue();
     void fontsAndCellText();
     void decimalLayouts();
+    void threePassDecimalsUnderlineOnlyTheDecimals();
+    void scaleLabels();
     void movingAverage_data();
     void movingAverage();
     void rsiLine_data();
@@ -175,6 +205,78 @@ void TestChartUtils::decimalLayouts()
     // 10 : 30 of 50 pixels is 12.5, which rounds to the even 12.
     TDecimalLayout even = LayoutDecimalsCentered(canvas, Rect(0, 0, 50, 24), QStringLiteral("1.234"));
     QCOMPARE(even.IntegerRect.width(), 12);
+}
+
+void TestChartUtils::threePassDecimalsUnderlineOnlyTheDecimals()
+{
+    const bool oldUnderline = DecimalUnderline;
+    DecimalUnderline = true;
+    QImage image(120, 30, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    const QRect cell(0, 0, 120, 30);
+    TDecimalLayout layout;
+    {
+        QPainter painter(&image);
+        TCanvas canvas(painter);
+        canvas.Font.Height = 22;
+        DrawCellText(canvas, cell, QStringLiteral("12.34%"), clWhite, clBlack, 0, 1, false);
+        canvas.Font.Bold = true;
+        layout = LayoutDecimalsLeft(canvas, cell, QStringLiteral("12.34%"));
+    }
+    DecimalUnderline = oldUnderline;
+    const auto textColumns = [&](const QRect &rect) {
+        int first = -1;
+        int last = -1;
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                if (image.pixel(x, y) != qRgb(0, 0, 0)) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return QRect(first, rect.top(), last - first + 1, rect.height());
+    };
+    const QRect integerInk = textColumns(layout.IntegerRect);
+    const QRect decimalInk = textColumns(layout.DecimalRect);
+    QVERIFY(integerInk.left() >= 0 && decimalInk.left() >= 0);
+    QVERIFY(hasUnderline(image, decimalInk.adjusted(1, 0, -1, 0)));
+    QVERIFY(!hasUnderline(image, integerInk));
+    QVERIFY(!hasUnderline(image, textColumns(layout.PercentRect)));
+    // The point itself is not drawn: nothing lit between the integer and decimal ink.
+    QVERIFY(decimalInk.left() > integerInk.right());
+}
+
+void TestChartUtils::scaleLabels()
+{
+    const auto labelColumns = [](float high, float level) {
+        QImage image(60, 200, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        TCanvas canvas(painter);
+        DrawScaleLabels(canvas, QRect(0, 0, 60, 200), MakeSingleArray({level}), 0, high, 0, 1000);
+        painter.end();
+        return markedColumns(image);
+    };
+    // Two decimals up to a high of 1000 ("500.00"), none above ("500").
+    const int withDecimals = labelColumns(1000, 500);
+    const int withoutDecimals = labelColumns(1000.5f, 500);
+    QVERIFY(withoutDecimals > 0);
+    QVERIFY2(withDecimals > withoutDecimals + 10,
+             qPrintable(QStringLiteral("%1 %2").arg(withDecimals).arg(withoutDecimals)));
+    // A label that would reach 2 or more pixels below the pane is skipped.
+    QCOMPARE(labelColumns(1000, 0), 0);
+    QVERIFY(labelColumns(1000, 50) > 0);
+    QCOMPARE(labelColumns(1000, 500), withDecimals);
+    // No levels: nothing drawn.
+    QImage image(60, 200, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    TCanvas canvas(painter);
+    DrawScaleLabels(canvas, QRect(0, 0, 60, 200), {}, 0, 1000, 0, 1000);
+    painter.end();
+    QCOMPARE(markedColumns(image), 0);
 }
 
 void TestChartUtils::movingAverage_data()
