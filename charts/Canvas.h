@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TColor.h"
+#include "charts/TColor.h"
 
 #include <QFont>
 #include <QPoint>

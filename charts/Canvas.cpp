@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include "charts/Canvas.h"
 
 #include <QFontMetrics>
 #include <QHash>
