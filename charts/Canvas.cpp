@@ -5,7 +5,6 @@
 #include <QImage>
 #include <QPainter>
 
-#include <tuple>
 
 QRect Rect(int left, int top, int right, int bottom)
 {
