@@ -3,12 +3,11 @@
 // hostile test server (run here, in the parent, so that its buffers do not count) and reports
 // its peak resident memory (VmHWM). The idle case is one call with a small valid answer.
 //
-// Goal: no answer raises the client's peak above the idle figure by more than four times the
-// reply cap (TSoapThread::MaxReplyBytes, counted on the bytes of the answer) plus 32 MiB. The
-// bytes of an answer are never held whole (Qt's read buffer is bounded, the answer is parsed as
-// it arrives), but its result text is: Qt's XML reader keeps a run of text whole until its end
-// (two bytes a character), and the reply is a copy of it (two bytes a character again). The
-// 32 MiB cover the request thread's buffers and the loopback socket buffers.
+// Goal: no answer raises the client's peak above the idle figure by more than the reply cap
+// (TSoapThread::MaxReplyBytes, counted on the bytes of the answer) held as the reply text, which
+// takes two bytes a character, plus 16 MiB: 2 x 64 MiB + 16 MiB. The bytes of an answer are
+// never held whole (Qt's read buffer is bounded and the answer is parsed as it arrives); the
+// 16 MiB cover the request thread's buffers and the XML reader's.
 
 #include "service/ShareUnit.h"
 #include "service/SoapThread.h"
@@ -26,7 +25,7 @@
 namespace {
 
 constexpr qint64 MiB = 1024 * 1024;
-constexpr qint64 SlackBytes = 32 * MiB;
+constexpr qint64 SlackBytes = 16 * MiB;
 constexpr qint64 BigResultBytes = 60'000'000;
 
 struct Case
@@ -105,8 +104,8 @@ int main(int argc, char *argv[])
     if (argc == 3 && qstrcmp(argv[1], "--client") == 0)
         return runClient(QString::fromLocal8Bit(argv[2]));
 
-    const qint64 allowed = 4 * TSoapThread::MaxReplyBytes + SlackBytes;
-    std::printf("peak resident memory of one call (allowed above idle: 4 x %lld MiB cap + %lld MiB)\n",
+    const qint64 allowed = 2 * TSoapThread::MaxReplyBytes + SlackBytes;
+    std::printf("peak resident memory of one call (allowed above idle: 2 x %lld MiB cap + %lld MiB)\n",
                 static_cast<long long>(TSoapThread::MaxReplyBytes / MiB), static_cast<long long>(SlackBytes / MiB));
     bool ok = true;
     qint64 idle = -1;

@@ -13,8 +13,25 @@ void TSoapResultReader::addData(const QByteArray &bytes)
 {
     if (m_state == State::Done)
         return;
+    if (!m_started && !bytes.isEmpty()) {
+        m_started = true;
+        m_startsWithMarkup = bytes.front() == '<';
+    }
+    m_content.add(bytes);
     m_xml.addData(bytes);
     readTokens();
+    if (mayInsertComment()) {
+        m_xml.addData(QByteArrayLiteral("<!---->"));
+        readTokens();
+    }
+}
+
+bool TSoapResultReader::mayInsertComment() const
+{
+    if (m_state == State::Envelope || m_state == State::Done || !m_startsWithMarkup || !m_content.endsInText())
+        return false;
+    const QStringView encoding = m_xml.documentEncoding();
+    return encoding.isEmpty() || encoding.compare(QLatin1String("UTF-8"), Qt::CaseInsensitive) == 0;
 }
 
 QString TSoapResultReader::finish()

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "XmlContentTracker.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QXmlStreamReader>
 
 // Reads the result text of a SOAP response as its bytes arrive, without recursion and without
-// keeping the bytes: only the result text grows. Nesting deeper than MaxDepth makes the answer
+// keeping the bytes: only the result text grows. (The XML reader keeps a run of text whole until
+// it ends; where the bytes received end in text, an empty comment makes it hand the text over,
+// so that a long result is not held twice.) Nesting deeper than MaxDepth makes the answer
 // unreadable, so a hostile answer can neither exhaust the stack nor hide a huge tree.
 class TSoapResultReader
 {
@@ -25,12 +29,16 @@ private:
     enum class State { Envelope, InEnvelope, InBody, InResponse, InResult, InFault, Done };
 
     void readTokens();
+    bool mayInsertComment() const;
     void startElement();
     void endElement();
     void addText();
     [[noreturn]] void unreadable(const QString &why) const;
 
     QXmlStreamReader m_xml;
+    TXmlContentTracker m_content;
+    bool m_started = false;
+    bool m_startsWithMarkup = false;   // no byte order mark, no UTF-16
     State m_state = State::Envelope;
     int m_depth = 0;        // depth of the element the reader is in; the envelope is 1
     int m_skipUntil = 0;    // inside an element that does not matter, when not 0: its depth

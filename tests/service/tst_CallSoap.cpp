@@ -361,6 +361,9 @@ void TestCallSoap::resultReading_data()
     QTest::newRow("response without result") << head + "<r:x xmlns:r=\"u\"/>" + tail << false << "";
     QTest::newRow("header and trailing elements skipped")
         << head + "<r:x xmlns:r=\"u\"><return>OK</return><more>no</more></r:x>" + tail << false << "OK";
+    QTest::newRow("line ends, CDATA, comments, UTF-8")
+        << head + "<r:x xmlns:r=\"u\"><return>a\r\nb<![CDATA[<c>]]]]>d<!-- - -->\xc3\xa9&amp;</return></r:x>" + tail
+        << false << QString::fromUtf8("a\nb<c>]]d\xc3\xa9&");
     QTest::newRow("body without response") << head + tail << true << "";
     const QByteArray deep = QByteArray("<a>").repeated(TSoapResultReader::MaxDepth) + "x"
         + QByteArray("</a>").repeated(TSoapResultReader::MaxDepth);
