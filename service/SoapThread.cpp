@@ -216,6 +216,11 @@ void TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBo
                 fail(QStringLiteral("the answer is larger than %1 bytes").arg(MaxReplyBytes));
                 return;
             }
+            // The page of a refused login (to the service or the proxy) is no answer; Qt ends
+            // such a reply with its own error.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 401 || status == 407)
+                continue;
             try {
                 consume(piece);
             } catch (...) {
