@@ -395,17 +395,6 @@ void fillSignals(QList<MarketDay> &days)
 
 } // namespace
 
-bool MarketSimulation::knows(const QString &code)
-{
-    return code == HangSengCode || DemoFindStock(code) != nullptr;
-}
-
-bool MarketSimulation::isYoung(const QString &code)
-{
-    const std::optional<Series> series = seriesOf(code);
-    return series && series->youngDays > 0;
-}
-
 MarketSimulation::Session MarketSimulation::session(const QString &code, const QDateTime &now)
 {
     return sessionFor(code.startsWith(QLatin1String("HK")) ? HkHours : ShSzHours, now);
@@ -445,6 +434,8 @@ QList<MarketMinute> MarketSimulation::minutes(const QString &code, const QDateTi
     if (!series)
         return {};
     const Session current = sessionFor(series->hours(), now);
+    if (current.date < firstDay(*series, current.date))
+        return {};   // not listed yet
     const QList<DayClose> today = dayCloses(*series, current.date, current.date);
     return dayMinutes(*series, current.date, today.first().prevClose, dayMove(*series, today.first()), current.cutoff);
 }
