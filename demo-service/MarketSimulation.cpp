@@ -2,7 +2,6 @@
 
 #include "DemoCodeTables.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
