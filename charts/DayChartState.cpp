@@ -18,10 +18,7 @@ int TDayChartState::Count() const
 
 const TDayData *TDayChartState::RecordOfAge(int age) const
 {
-    const int count = Count();
-    if (age < 0 || age >= count)
-        return nullptr;
-    return static_cast<const TDayData *>(FData->GetRecord(count - 1 - age));
+    return FData ? FData->RecordByAge(age) : nullptr;
 }
 
 int TDayChartState::XToBar(int x) const
@@ -42,10 +39,12 @@ int TDayChartState::BarToX(int age) const
 bool TDayChartState::LoadStock(const QString &code)
 {
     const bool codeChanged = code != FCode;
+    if (codeChanged)
+        FTicks.clear();
     FShowSignals = true;
     FCode = code;
     ClearIndicators();
-    FData = TDataFile::Create(FCode, FPeriod);
+    FData = std::make_shared<TDataFile>(FCode, FPeriod);
 
     const int count = Count();
     if (count - 1 < FCursor) {

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class TDayChartState
 {
@@ -23,7 +24,7 @@ public:
     QString FCode;
     QString FStockName;
     QString FPeriod = QStringLiteral("day");
-    IDataFile FData;              // empty until the first stock is opened
+    std::shared_ptr<IDataFile> FData;   // empty until the first stock is opened
     int FBarWidth = 10;
     int FFirst = 0;               // age at the rightmost visible position
     int FCursor = 0;              // age of the selected bar
@@ -36,6 +37,7 @@ public:
     float FPriceLow = 0;
     float FVolumeHigh = 0;
     float FVolumeLow = 0;
+    TArrayTikData FTicks;         // today's minute records of the shown stock
 
     // Width in pixels of the price pane, which sets the number of visible bars.
     int PaneWidth = 0;
