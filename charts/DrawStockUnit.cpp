@@ -85,9 +85,11 @@ void TDrawStockForm::CreateComponents()
     GRID->OnDrawCell = [this](TCanvas &canvas, int col, int row, const QRect &rect) {
         GRIDDrawCell(canvas, col, row, rect);
     };
+    // After every paint one line stands at the cursor, also when a scroll moved the view
+    // under a cursor that stayed.
     GRID->OnPanesPainted = [this] {
         if (FVertLine && FVertLine->Visible)
-            FVertLine->Paint();
+            FVertLine->PlaceOnFreshPicture(BarToX(m_state.FCursor));
     };
     Header = new THeaderGrid(HeaderColumns, TabSheet1);
     Header->setObjectName(QStringLiteral("Header"));

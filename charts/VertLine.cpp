@@ -43,3 +43,9 @@ void TVertLine::SetX(int x)
     FX = x;
     Paint();
 }
+
+void TVertLine::PlaceOnFreshPicture(int x)
+{
+    FX = x;
+    Paint();
+}

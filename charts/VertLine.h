@@ -18,6 +18,8 @@ public:
     // Moves the line: removes it at the old place and draws it at the new one.
     void SetX(int x);
     int X() const { return FX; }
+    // After the picture was painted anew (without any line): draws the line at x.
+    void PlaceOnFreshPicture(int x);
 
 private:
     TDayChartGrid *m_parent;
