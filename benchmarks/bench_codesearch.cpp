@@ -60,7 +60,7 @@ int main(int argc, char **argv)
     QElapsedTimer clock;
     clock.start();
     mainForm.clock = &clock;
-    setMainFormWidget(&mainForm);
+    setStockMatchesReceiver(&mainForm);
 
     // Keys of every kind: a run of codes, a short code, a name, and one that walks the whole table.
     const QStringList keys{QStringLiteral("600"), QStringLiteral("sz3"), QStringLiteral("中国"), QStringLiteral("999")};
@@ -84,6 +84,6 @@ int main(int argc, char **argv)
     }
     std::printf("rows: %lld\n", qlonglong(CodeTable.size()));
     std::printf("search median over all keys: %.3f ms (goal < 1 ms)\n", median(all));
-    setMainFormWidget(nullptr);
+    setStockMatchesReceiver(nullptr);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "support/DemoService.h"
 #include "support/Median.h"
 #include "support/TempProgramFolder.h"
+#include "desktop/WindowOwners.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,8 @@
 #include "MyStockUnit.h"
+#include "desktop/WindowOwners.h"
 
 #include "platform/Gbk.h"
-#include "platform/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"

@@ -3,8 +3,8 @@
 // Chart drawing and indicator helpers shared by both chart windows, and their display settings.
 
 #include "charts/DayData.h"
-#include "platform/Canvas.h"
-#include "platform/TColor.h"
+#include "charts/Canvas.h"
+#include "charts/TColor.h"
 
 #include <QImage>
 #include <QRect>

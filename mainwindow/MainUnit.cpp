@@ -1,26 +1,27 @@
 #include "MainUnit.h"
+#include "desktop/WindowOwners.h"
 
 #include "ReportBrowser.h"
 #include "ToolGlyphs.h"
 #include "HomeLinks.h"
-#include "ServiceWebPage.h"
+#include "desktop/ServiceWebPage.h"
 #include "TvUnit.h"
-#include "WebFormUnit.h"
+#include "desktop/WebFormUnit.h"
 #include "WebFormUnit2.h"
 #include "aboutunit.h"
 #include "platform/AppPath.h"
 #include "platform/AppSettings.h"
 #include "platform/Error.h"
 #include "service/AccountReply.h"
-#include "service/ChpwdUnit.h"
+#include "desktop/ChpwdUnit.h"
 #include "service/ClearMemoryUnit.h"
 #include "service/CodeTable.h"
-#include "service/LoginUnit.h"
+#include "desktop/LoginUnit.h"
 #include "service/ServiceHost.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"
-#include "service/userinfounit.h"
+#include "desktop/userinfounit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -110,6 +111,8 @@ TMainForm::~TMainForm()
     if (MainForm == this)
         MainForm = nullptr;
     setMainFormWidget(nullptr);
+    if (chartHost() == this)
+        setChartHost(nullptr);
 }
 
 QString TMainForm::formCaption()
@@ -688,11 +691,35 @@ void TMainForm::CmdButton54Click()
     close();
 }
 
+// --- what the chart windows use ------------------------------------------------------------
+
+void TMainForm::beginGauge()
+{
+    if (m_gaugeDepth++ == 0 && StatusProcc)
+        StatusProcc->setRange(0, 0);   // a running bar while any quote call waits
+}
+
+void TMainForm::endGauge()
+{
+    if (m_gaugeDepth == 0 || --m_gaugeDepth > 0 || !StatusProcc)
+        return;
+    StatusProcc->setRange(0, 100);
+    StatusProcc->setValue(0);
+}
+
+void TMainForm::searchReportsOfStock(const QString &code)
+{
+    showPage(DocPage);
+    SearchKey->setText(code);
+    SearchButtonClick();
+}
+
 // --- start and shut-down -------------------------------------------------------------------
 
 void TMainForm::FormCreate()
 {
     setMainFormWidget(this);
+    setChartHost(this);
     setWindowTitle(formCaption());
     QGuiApplication::setApplicationDisplayName(formCaption());
     LoggedIn = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkinMessage.h"
+#include "charts/ChartHost.h"
 #include "service/myFun.h"
 
 #include <QMainWindow>
@@ -40,7 +41,7 @@ class ReportBrowser;
 //   It is created in setupMenus()/setupToolBar() with its handler; a command whose handler
 //   is still nullptr there is disabled. To wire one: declare and implement its handler
 //   (e.g. N11Click) and put it in place of the nullptr.
-class TMainForm : public QMainWindow
+class TMainForm : public QMainWindow, public IChartHost
 {
     Q_OBJECT
 public:
@@ -54,6 +55,11 @@ public:
     QAction *command(const QString &name) const;
     // Puts a window into a host panel so that it fills the panel and follows its size.
     static void dockInto(QWidget *hostPanel, QWidget *window);
+
+    // What the chart windows use of the main window.
+    void beginGauge() override;
+    void endGauge() override;
+    void searchReportsOfStock(const QString &code) override;
 
     // Start and shut-down.
     void FormCreate();
@@ -216,6 +222,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    int m_gaugeDepth = 0;   // nested quote calls that keep the gauge running
     using Handler = void (TMainForm::*)();
 
     void setupMenus();

@@ -1,4 +1,5 @@
 #include "ReportBrowser.h"
+#include "desktop/WindowOwners.h"
 
 #include "MainUnit.h"
 #include "ReportActions.h"
@@ -7,10 +8,10 @@
 #include "ReportText.h"
 #include "platform/AppPath.h"
 #include "platform/Error.h"
-#include "platform/MessageBox.h"
+#include "desktop/MessageBox.h"
 #include "platform/ShortDate.h"
 #include "service/ShareUnit.h"
-#include "service/SoapStatusUnit.h"
+#include "desktop/SoapStatusUnit.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"
 #include "service/myFun.h"

@@ -1,6 +1,6 @@
 #include "SkinMessage.h"
 
-#include "platform/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 void TSkinMessage::warning(const QString &text) const
 {

@@ -1,7 +1,7 @@
 #include "WebFormUnit2.h"
 
-#include "ServiceWebPage.h"
-#include "platform/MessageBox.h"
+#include "desktop/ServiceWebPage.h"
+#include "desktop/MessageBox.h"
 #include "platform/ShortDate.h"
 #include "service/ServiceHost.h"
 

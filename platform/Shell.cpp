@@ -1,15 +1,51 @@
 #include "Shell.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#include <shellapi.h>
+#endif
 
 namespace Shell {
 namespace {
 
-// A web address keeps its scheme; anything else (an absolute or relative path) is a file.
+// Hands the address to the desktop's associated program, as the desktop's own launcher does.
+bool desktopOpen(const QUrl &url)
+{
+#if defined(Q_OS_WIN)
+    const QString target = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
+    const auto result = reinterpret_cast<quintptr>(ShellExecuteW(
+        nullptr, L"open", reinterpret_cast<const wchar_t *>(target.utf16()), nullptr, nullptr, SW_SHOWNORMAL));
+    return result > 32;
+#elif defined(Q_OS_MACOS)
+    return QProcess::startDetached(QStringLiteral("open"), {url.toString(QUrl::FullyEncoded)});
+#else
+    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+#endif
+}
+
+bool processStart(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+Opener &opener()
+{
+    static Opener current = desktopOpen;
+    return current;
+}
+
+Starter &starter()
+{
+    static Starter current = processStart;
+    return current;
+}
+
+} // namespace
+
 QUrl targetUrl(const QString &target)
 {
     if (QDir::isAbsolutePath(target) || QFileInfo::exists(target))
@@ -20,20 +56,28 @@ QUrl targetUrl(const QString &target)
     return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
 }
 
-} // namespace
-
 bool open(const QString &target)
 {
     if (target.isEmpty())
         return false;
-    return QDesktopServices::openUrl(targetUrl(target));
+    return opener()(targetUrl(target));
 }
 
 bool start(const QString &program, const QStringList &arguments)
 {
     if (program.isEmpty())
         return false;
-    return QProcess::startDetached(program, arguments);
+    return starter()(program, arguments);
+}
+
+void setOpener(Opener replacement)
+{
+    opener() = replacement ? std::move(replacement) : Opener(desktopOpen);
+}
+
+void setStarter(Starter replacement)
+{
+    starter() = replacement ? std::move(replacement) : Starter(processStart);
 }
 
 } // namespace Shell

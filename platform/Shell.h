@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+#include <functional>
 
 // Starting other programs and opening documents, never through a shell.
 namespace Shell {
@@ -10,5 +13,16 @@ namespace Shell {
 bool open(const QString &target);
 // Starts a program detached with its arguments; false when it cannot be started.
 bool start(const QString &program, const QStringList &arguments = {});
+
+// The address that open() hands to the desktop: a web address keeps its scheme, anything else
+// (an absolute or relative path) is a local file.
+QUrl targetUrl(const QString &target);
+
+// What open() and start() do in the end. Tests put recorders here so that nothing is really
+// opened or started; an empty function puts the desktop's own back.
+using Opener = std::function<bool(const QUrl &url)>;
+using Starter = std::function<bool(const QString &program, const QStringList &arguments)>;
+void setOpener(Opener opener);
+void setStarter(Starter starter);
 
 } // namespace Shell

@@ -1,12 +1,12 @@
 #include "GetCodeThread.h"
 
-#include "ShareUnit.h"
 #include "appserver.h"
 #include "platform/Gbk.h"
 
 #include <QCoreApplication>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QStringEncoder>
 
 #include <array>
@@ -187,9 +187,35 @@ void TGetCodeThread::run()
         if (result.isNull())
             return;
         SetStockMatches(result);
-        if (QWidget *mainForm = mainFormWidget())
-            QCoreApplication::postEvent(mainForm, new QEvent(WM_STOCKMATCHES));
+        // Queued to this object, which lives on the main thread; its deleteLater comes after.
+        QMetaObject::invokeMethod(this, &TGetCodeThread::deliverMatches, Qt::QueuedConnection);
     } catch (...) {
         // A failed search posts nothing; the suggestion list simply stays as it was.
     }
+}
+
+void TGetCodeThread::deliverMatches()
+{
+    if (QObject *receiver = stockMatchesReceiver())
+        QCoreApplication::postEvent(receiver, new QEvent(WM_STOCKMATCHES));
+}
+
+namespace {
+
+QPointer<QObject> &matchesReceiver()
+{
+    static QPointer<QObject> receiver;
+    return receiver;
+}
+
+} // namespace
+
+void setStockMatchesReceiver(QObject *receiver)
+{
+    matchesReceiver() = receiver;
+}
+
+QObject *stockMatchesReceiver()
+{
+    return matchesReceiver();
 }

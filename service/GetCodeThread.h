@@ -14,8 +14,12 @@ inline constexpr QEvent::Type WM_STOCKMATCHES = static_cast<QEvent::Type>(1124);
 QString StockMatches();
 void SetStockMatches(const QString &matches);
 
+// The object that receives WM_STOCKMATCHES: the main window once it exists. Main thread only.
+void setStockMatchesReceiver(QObject *receiver);
+QObject *stockMatchesReceiver();
+
 // Searches the code table of the market ("SHSZ" or "HK") for the key on its own thread,
-// stores the result in StockMatches and posts WM_STOCKMATCHES to the main window; it
+// stores the result in StockMatches and posts WM_STOCKMATCHES to the receiver; it
 // deletes itself when done.
 class TGetCodeThread : public QThread
 {
@@ -32,6 +36,10 @@ protected:
     void run() override;
 
 private:
+    // Runs on the main thread: the receiver is looked up where it lives, never from the
+    // worker, so a receiver that goes meanwhile is simply not there to be posted to.
+    void deliverMatches();
+
     QString Key;
     QString Market;
     // The market's table as it stood when the search was made; the loads never run while

@@ -5,16 +5,11 @@
 #include "SoapThreadPool.h"
 #include "platform/NestedWait.h"
 
-#include <QPointer>
-
 #include <memory>
 
 TSysInfo SysInfo;
-QPointer<QWidget> SoapStatusOwner;
 
 namespace {
-
-QPointer<QWidget> g_mainForm;
 
 // A request gives up when the main thread has seen neither its request's end nor any event
 // for this long.
@@ -38,16 +33,6 @@ private:
 };
 
 } // namespace
-
-void setMainFormWidget(QWidget *mainForm)
-{
-    g_mainForm = mainForm;
-}
-
-QWidget *mainFormWidget()
-{
-    return g_mainForm;
-}
 
 QString CallSoap(const QString &operation, const QStringList &params)
 {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 // The proxy settings of this run: set only by the proxy dialog, never saved.
 struct TSysInfo
@@ -17,14 +15,6 @@ struct TSysInfo
 };
 
 extern TSysInfo SysInfo;
-
-// Owner of the busy window: the login dialog while it logs in, the main window after login.
-extern QPointer<QWidget> SoapStatusOwner;
-
-// The main window, once it exists: the busy window disables it, the code search posts its
-// result to it. Set by the main window when it is created.
-void setMainFormWidget(QWidget *mainForm);
-QWidget *mainFormWidget();
 
 // The one service call. Main thread only. Runs the operation on its own request thread,
 // keeps the main thread's events flowing while it waits and returns the reply text; an empty

@@ -1,7 +1,8 @@
 // The docked service page window against the demo service: one window at a time, history
 // dates, Esc.
 
-#include "mainwindow/ServiceWebPage.h"
+#include "desktop/ServiceWebPage.h"
+#include "mainwindow/HomeLinks.h"
 #include "mainwindow/WebFormUnit2.h"
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
@@ -172,7 +173,7 @@ void DockedPagesTest::escapeHidesTheDockedPage()
 
 int main(int argc, char *argv[])
 {
-    ServiceWebPage::registerSignalSchemes();
+    ServiceWebPage::registerSignalSchemes(HomeLinks::schemes());
     QApplication app(argc, argv);
     DockedPagesTest test;
     return QTest::qExec(&test, argc, argv);

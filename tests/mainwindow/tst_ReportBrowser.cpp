@@ -17,6 +17,7 @@
 #include "support/DemoService.h"
 #include "support/ModalAnswerer.h"
 #include "support/TempProgramFolder.h"
+#include "desktop/WindowOwners.h"
 
 #include <QApplication>
 #include <QCheckBox>

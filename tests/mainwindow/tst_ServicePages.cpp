@@ -3,9 +3,10 @@
 // page and the about box.
 
 #include "mainwindow/MainUnit.h"
-#include "mainwindow/ServiceWebPage.h"
+#include "desktop/ServiceWebPage.h"
+#include "mainwindow/HomeLinks.h"
 #include "mainwindow/TvUnit.h"
-#include "mainwindow/WebFormUnit.h"
+#include "desktop/WebFormUnit.h"
 #include "mainwindow/WebFormUnit2.h"
 #include "mainwindow/aboutunit.h"
 #include "platform/ShortDate.h"
@@ -454,7 +455,7 @@ void ServicePagesTest::aboutBox()
 
 int main(int argc, char *argv[])
 {
-    ServiceWebPage::registerSignalSchemes();
+    ServiceWebPage::registerSignalSchemes(HomeLinks::schemes());
     QApplication app(argc, argv);
     ServicePagesTest test;
     return QTest::qExec(&test, argc, argv);

@@ -1,48 +1,11 @@
 #include "platform/Error.h"
-#include "platform/MessageBox.h"
 #include "platform/Shell.h"
 #include "platform/ShortDate.h"
-#include "support/ModalAnswerer.h"
 #include "support/TempProgramFolder.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QDesktopServices>
-#include <QMessageBox>
-#include <QPushButton>
+#include <QCoreApplication>
 #include <QTest>
 #include <QUrl>
-
-// Notes what each message box shows when it appears, before the answerer closes it.
-class MessageBoxWatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QString title;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttonTexts;
-    QString defaultButtonText;
-    QColor background;
-    Qt::TextFormat textFormat = Qt::AutoText;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        auto *box = qobject_cast<QMessageBox *>(watched);
-        if (box && event->type() == QEvent::Show) {
-            title = box->windowTitle();
-            icon = box->icon();
-            buttonTexts.clear();
-            for (QAbstractButton *button : box->buttons())
-                buttonTexts.append(button->text());
-            buttonTexts.sort();
-            defaultButtonText = box->defaultButton() ? box->defaultButton()->text() : QString();
-            background = box->palette().color(QPalette::Window);
-            textFormat = box->textFormat();
-        }
-        return false;
-    }
-};
 
 class UrlReceiver : public QObject
 {
@@ -57,9 +20,6 @@ class TestPlatformServices : public QObject
 {
     Q_OBJECT
 private slots:
-    void messageBox_data();
-    void messageBox();
-    void messageTextFromTheServiceIsPlain();
     void shortDateParsing_data();
     void shortDateParsing();
     void shortDateFollowsTheSetFormat();
@@ -67,71 +27,6 @@ private slots:
     void startOfMissingProgramFails();
     void openPassesAddressesAndFiles();
 };
-
-void TestPlatformServices::messageBox_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("expected");
-    QTest::addColumn<int>("icon");
-    QTest::addColumn<QStringList>("buttons");
-    const QStringList ok{QStringLiteral("确定")};
-    const QStringList yesNo{QStringLiteral("否"), QStringLiteral("是")};
-    QTest::newRow("warning") << "warning" << int(QMessageBox::Ok) << false << int(QMessageBox::Warning) << ok;
-    QTest::newRow("information") << "information" << int(QMessageBox::Ok) << false
-                                 << int(QMessageBox::Information) << ok;
-    QTest::newRow("question yes") << "question" << int(QMessageBox::Yes) << true << int(QMessageBox::Question)
-                                  << yesNo;
-    QTest::newRow("question no") << "question" << int(QMessageBox::No) << false << int(QMessageBox::Question)
-                                 << yesNo;
-}
-
-void TestPlatformServices::messageBox()
-{
-    QFETCH(QString, kind);
-    QFETCH(int, answer);
-    QFETCH(bool, expected);
-    QFETCH(int, icon);
-    QFETCH(QStringList, buttons);
-
-    const QString skin = QStringLiteral("QMessageBox { background-color: #102030; }");
-    qApp->setStyleSheet(skin);
-    MessageBoxWatcher watcher;
-    qApp->installEventFilter(&watcher);
-    ModalAnswerer answerer({answer});
-    const QString text = QStringLiteral("读取股票代码列表出错，请重新启动软件");
-
-    bool result = false;
-    if (kind == u"warning")
-        MessageBox::warning(nullptr, text);
-    else if (kind == u"information")
-        MessageBox::information(nullptr, text);
-    else
-        result = MessageBox::question(nullptr, text);
-    qApp->removeEventFilter(&watcher);
-    qApp->setStyleSheet(QString());
-
-    QCOMPARE(answerer.texts(), QStringList{text});
-    QCOMPARE(result, expected);
-    QCOMPARE(int(watcher.icon), icon);
-    QCOMPARE(watcher.buttonTexts, buttons);
-    QCOMPARE(watcher.defaultButtonText, kind == u"question" ? QStringLiteral("是") : QStringLiteral("确定"));
-    QVERIFY(!watcher.title.isEmpty());
-    QCOMPARE(watcher.background, QColor(0x10, 0x20, 0x30));   // the application's skin reached the box
-}
-
-void TestPlatformServices::messageTextFromTheServiceIsPlain()
-{
-    // A "FAIL" message is the service's text: markup in it is shown as written, never rendered.
-    MessageBoxWatcher watcher;
-    qApp->installEventFilter(&watcher);
-    ModalAnswerer answerer({int(QMessageBox::Ok)});
-    const QString text = QStringLiteral("<b>账户</b><img src=\"http://127.0.0.1:1/x.png\">已停用");
-    MessageBox::warning(nullptr, text);
-    qApp->removeEventFilter(&watcher);
-    QCOMPARE(answerer.texts(), QStringList{text});
-    QCOMPARE(watcher.textFormat, Qt::PlainText);
-}
 
 void TestPlatformServices::shortDateParsing_data()
 {
@@ -211,13 +106,14 @@ void TestPlatformServices::openPassesAddressesAndFiles()
     TempProgramFolder folder;
     folder.writeFile(QStringLiteral("download/报告 1.pdf"), "%PDF");
     UrlReceiver receiver;
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &receiver, "receive");
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), &receiver, "receive");
+    Shell::setOpener([&receiver](const QUrl &url) {
+        receiver.receive(url);
+        return true;
+    });
 
     QVERIFY(Shell::open(QStringLiteral("http://127.0.0.1:1/member/edit_info.php?a=1&b=x y")));
     QVERIFY(Shell::open(folder.file(QStringLiteral("download/报告 1.pdf"))));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    Shell::setOpener({});
 
     QCOMPARE(receiver.urls.size(), 2);
     QCOMPARE(receiver.urls.at(0).host(), QStringLiteral("127.0.0.1"));
@@ -227,5 +123,5 @@ void TestPlatformServices::openPassesAddressesAndFiles()
     QVERIFY(!Shell::open(QString()));
 }
 
-QTEST_MAIN(TestPlatformServices)
+QTEST_GUILESS_MAIN(TestPlatformServices)
 #include "tst_PlatformServices.moc"

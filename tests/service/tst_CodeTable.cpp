@@ -9,7 +9,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QTest>
-#include <QWidget>
+#include <QObject>
 
 namespace {
 
@@ -54,7 +54,7 @@ QString indices(int from, int to)
 }
 
 // The main window's stand-in: records each search notification it receives.
-class MatchesReceiver : public QWidget
+class MatchesReceiver : public QObject
 {
 public:
     QStringList received;
@@ -68,7 +68,7 @@ protected:
             onMainThread = onMainThread && QThread::currentThread() == qApp->thread();
             return true;
         }
-        return QWidget::event(event);
+        return QObject::event(event);
     }
 };
 
@@ -302,7 +302,7 @@ void TestCodeTable::searchOnItsThreadPostsToMainForm()
 {
     CodeTable = runTable(40, 5, 3);
     MatchesReceiver mainForm;
-    setMainFormWidget(&mainForm);
+    setStockMatchesReceiver(&mainForm);
     SetStockMatches(QStringLiteral("stale"));
 
     QPointer<TGetCodeThread> thread = new TGetCodeThread(QStringLiteral("sh6"), QStringLiteral("SHSZ"));
@@ -317,14 +317,14 @@ void TestCodeTable::searchOnItsThreadPostsToMainForm()
     QTRY_COMPARE(mainForm.received.size(), 4);
     const QStringList possible{indices(40, 44), QStringLiteral("0|"), QString()};
     QVERIFY(possible.contains(StockMatches()));
-    setMainFormWidget(nullptr);
+    setStockMatchesReceiver(nullptr);
 }
 
 void TestCodeTable::tooLongKeyPostsNothing()
 {
     CodeTable = runTable(3, 0, 0);
     MatchesReceiver mainForm;
-    setMainFormWidget(&mainForm);
+    setStockMatchesReceiver(&mainForm);
     SetStockMatches(QStringLiteral("0|"));
     QPointer<TGetCodeThread> thread = new TGetCodeThread(QStringLiteral("SH6000001"), QStringLiteral("SHSZ"));
     thread->start();
@@ -336,7 +336,7 @@ void TestCodeTable::tooLongKeyPostsNothing()
     // A key of eight bytes is searched and posted.
     (new TGetCodeThread(QStringLiteral("SH600000"), QStringLiteral("SHSZ")))->start();
     QTRY_COMPARE(mainForm.received, QStringList{QStringLiteral("0|")});
-    setMainFormWidget(nullptr);
+    setStockMatchesReceiver(nullptr);
 }
 
 void TestCodeTable::demoTablesUnpackAndLoad()

@@ -1,10 +1,11 @@
 #include "ChpwdUnit.h"
+#include "desktop/WindowOwners.h"
 
-#include "ShareUnit.h"
-#include "UserInfo.h"
-#include "appserver.h"
+#include "service/ShareUnit.h"
+#include "service/UserInfo.h"
+#include "service/appserver.h"
 
-#include "platform/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,5 @@
 #include "ServiceWebPage.h"
 
-#include "HomeLinks.h"
-
 #include <QUuid>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -72,13 +70,27 @@ void ServiceWebPage::setNavigationFilter(NavigationFilter filter)
     m_filter = std::move(filter);
 }
 
-QStringList ServiceWebPage::signalSchemes()
+namespace {
+
+QStringList &registeredSchemes()
 {
-    return HomeLinks::schemes() << QStringLiteral("plindor");
+    static QStringList schemes{QStringLiteral("plindor")};
+    return schemes;
 }
 
-void ServiceWebPage::registerSignalSchemes()
+} // namespace
+
+QStringList ServiceWebPage::signalSchemes()
 {
+    return registeredSchemes();
+}
+
+void ServiceWebPage::registerSignalSchemes(const QStringList &schemes)
+{
+    for (const QString &name : schemes) {
+        if (!registeredSchemes().contains(name.toLower()))
+            registeredSchemes().append(name.toLower());
+    }
     for (const QString &name : signalSchemes()) {
         const QByteArray scheme = name.toLatin1();
         if (!QWebEngineUrlScheme::schemeByName(scheme).name().isEmpty())

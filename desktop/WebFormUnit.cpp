@@ -2,7 +2,7 @@
 
 #include "ServiceWebPage.h"
 
-#include "platform/MessageBox.h"
+#include "desktop/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

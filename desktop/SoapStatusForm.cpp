@@ -1,6 +1,7 @@
 #include "SoapStatusForm.h"
+#include "desktop/WindowOwners.h"
 
-#include "ShareUnit.h"
+#include "service/ShareUnit.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

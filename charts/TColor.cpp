@@ -1,4 +1,4 @@
-#include "platform/TColor.h"
+#include "charts/TColor.h"
 
 QColor ColorFromTColor(TColor color)
 {

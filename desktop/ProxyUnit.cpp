@@ -1,7 +1,7 @@
 #include "ProxyUnit.h"
 
-#include "ShareUnit.h"
-#include "myFun.h"
+#include "service/ShareUnit.h"
+#include "service/myFun.h"
 
 #include "platform/NumberText.h"
 

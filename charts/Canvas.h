@@ -1,6 +1,11 @@
 #pragma once
 
-#include "platform/TColor.h"
+// A drawing surface with the pen, brush, font and copy mode that hand-painted chart code sets
+// and reads back between calls, drawn through a QPainter owned by the caller.
+// Rectangles follow the Left/Top/Right/Bottom convention with Right and Bottom exclusive:
+// use Rect() to build them from edges; RectRight()/RectBottom() read the exclusive edges.
+
+#include "charts/TColor.h"
 
 #include <QFont>
 #include <QPoint>
@@ -9,11 +14,6 @@
 
 class QImage;
 class QPainter;
-
-// A drawing surface with the pen, brush, font and copy mode that hand-painted chart code sets
-// and reads back between calls, drawn through a QPainter owned by the caller.
-// Rectangles follow the Left/Top/Right/Bottom convention with Right and Bottom exclusive:
-// use Rect() to build them from edges; RectRight()/RectBottom() read the exclusive edges.
 
 enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
 enum TPenMode { pmCopy, pmXor, pmNotXor };

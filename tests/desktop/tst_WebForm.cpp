@@ -1,7 +1,7 @@
 // The modal browser window on real pages of the demo service.
 
-#include "mainwindow/ServiceWebPage.h"
-#include "mainwindow/WebFormUnit.h"
+#include "desktop/ServiceWebPage.h"
+#include "desktop/WebFormUnit.h"
 
 #include "support/DemoService.h"
 #include "support/ModalAnswerer.h"
@@ -173,7 +173,10 @@ void TestWebForm::pageBoxesCarryTheApplicationTitle()
 
 int main(int argc, char *argv[])
 {
-    ServiceWebPage::registerSignalSchemes();
+    // The signal schemes of the service's home page, as the main window registers them.
+    ServiceWebPage::registerSignalSchemes({QStringLiteral("opendp"), QStringLiteral("openxg"),
+        QStringLiteral("openbao"), QStringLiteral("openniugu"), QStringLiteral("openzanji"),
+        QStringLiteral("openbz"), QStringLiteral("openzd")});
     QApplication app(argc, argv);
     TestWebForm test;
     return QTest::qExec(&test, argc, argv);

@@ -1,7 +1,8 @@
 #include "userinfounit.h"
+#include "desktop/WindowOwners.h"
 
-#include "ShareUnit.h"
-#include "UserInfo.h"
+#include "service/ShareUnit.h"
+#include "service/UserInfo.h"
 
 #include "platform/ShortDate.h"
 

@@ -1,6 +1,6 @@
 #include "platform/Error.h"
-#include "service/ShareModule.h"
-#include "service/SoapStatusForm.h"
+#include "desktop/ShareModule.h"
+#include "desktop/SoapStatusForm.h"
 
 #include <QApplication>
 #include <QFile>

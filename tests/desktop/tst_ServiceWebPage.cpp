@@ -1,7 +1,7 @@
 // The page behind the service browsers, on the demo's home page: which address each
 // navigation reports before it happens, and what a cancelled one leaves behind.
 
-#include "mainwindow/ServiceWebPage.h"
+#include "desktop/ServiceWebPage.h"
 #include "support/DemoService.h"
 #include "support/EventLoopWait.h"
 
@@ -139,7 +139,10 @@ void ServiceWebPageTest::scriptNavigationsAreReported()
 
 int main(int argc, char *argv[])
 {
-    ServiceWebPage::registerSignalSchemes();
+    // The signal schemes of the service's home page, as the main window registers them.
+    ServiceWebPage::registerSignalSchemes({QStringLiteral("opendp"), QStringLiteral("openxg"),
+        QStringLiteral("openbao"), QStringLiteral("openniugu"), QStringLiteral("openzanji"),
+        QStringLiteral("openbz"), QStringLiteral("openzd")});
     QApplication app(argc, argv);
     ServiceWebPageTest test;
     return QTest::qExec(&test, argc, argv);

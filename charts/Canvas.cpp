@@ -1,11 +1,10 @@
-#include "platform/Canvas.h"
+#include "charts/Canvas.h"
 
 #include <QFontMetrics>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
 
-#include <tuple>
 
 QRect Rect(int left, int top, int right, int bottom)
 {

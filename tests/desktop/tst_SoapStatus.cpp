@@ -1,8 +1,9 @@
 #include "service/ShareUnit.h"
-#include "service/SoapStatusForm.h"
-#include "service/SoapStatusUnit.h"
+#include "desktop/SoapStatusForm.h"
+#include "desktop/SoapStatusUnit.h"
 #include "support/DemoService.h"
 #include "support/TempProgramFolder.h"
+#include "desktop/WindowOwners.h"
 
 #include <QLabel>
 #include <QProgressBar>

@@ -1,17 +1,18 @@
 #include "charts/MyStockUnit.h"
 #include "mainwindow/MainUnit.h"
-#include "mainwindow/ServiceWebPage.h"
+#include "desktop/ServiceWebPage.h"
+#include "mainwindow/HomeLinks.h"
 #include "mainwindow/TessivalApplication.h"
 #include "mainwindow/descriptUnit.h"
 #include "platform/ShortDate.h"
-#include "service/ProxyUnit.h"
-#include "service/ShareModule.h"
+#include "desktop/ProxyUnit.h"
+#include "desktop/ShareModule.h"
 
 int main(int argc, char *argv[])
 {
     // The browser reports the signal links of the service's pages only for schemes known
     // before the application object exists.
-    ServiceWebPage::registerSignalSchemes();
+    ServiceWebPage::registerSignalSchemes(HomeLinks::schemes());
     // Report summaries are served from memory through their own scheme.
     TdescriptForm::registerScheme();
     TessivalApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "SoapStatusUnit.h"
+#include "desktop/WindowOwners.h"
 
-#include "ShareUnit.h"
+#include "service/ShareUnit.h"
 #include "SoapStatusForm.h"
 
 #include <QList>

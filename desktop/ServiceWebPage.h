@@ -28,11 +28,12 @@ public:
 
     void setNavigationFilter(NavigationFilter filter);
 
-    // Every scheme whose links the client's browsers intercept (lower case).
+    // Every scheme whose links the client's browsers intercept (lower case): the login
+    // dialog's own and those registered by the windows above.
     static QStringList signalSchemes();
-    // Makes the engine pass navigations to the signal schemes to the pages; must run before
-    // the application object exists.
-    static void registerSignalSchemes();
+    // Makes the engine pass navigations to the signal schemes, the given ones added, to the
+    // pages; must run before the application object exists.
+    static void registerSignalSchemes(const QStringList &schemes = {});
 
 protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;

@@ -1,16 +1,17 @@
 // The login dialog driven offscreen against the demo service, with a temporary program folder.
 
 #include "service/LoginFiles.h"
-#include "service/LoginForm.h"
+#include "desktop/LoginForm.h"
 #include "service/LoginLog.h"
-#include "service/LoginUnit.h"
-#include "service/ProxyUnit.h"
+#include "desktop/LoginUnit.h"
+#include "desktop/ProxyUnit.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "service/myFun.h"
+#include "desktop/WindowOwners.h"
 
-#include "mainwindow/ServiceWebPage.h"
-#include "mainwindow/WebFormUnit.h"
+#include "desktop/ServiceWebPage.h"
+#include "desktop/WebFormUnit.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileIni.h"
 #include "platform/ShortDate.h"

@@ -1,11 +1,11 @@
 // The proxy, password and account dialogs, driven offscreen; the password change against the
 // demo service.
 
-#include "service/ChpwdUnit.h"
-#include "service/ProxyUnit.h"
+#include "desktop/ChpwdUnit.h"
+#include "desktop/ProxyUnit.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/userinfounit.h"
+#include "desktop/userinfounit.h"
 
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"

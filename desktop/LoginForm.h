@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LoginLog.h"
+#include "service/LoginLog.h"
 
 #include <QDialog>
 #include <QPointer>

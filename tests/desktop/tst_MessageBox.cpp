@@ -1,0 +1,116 @@
+#include "desktop/MessageBox.h"
+#include "support/ModalAnswerer.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+// Notes what each message box shows when it appears, before the answerer closes it.
+class MessageBoxWatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttonTexts;
+    QString defaultButtonText;
+    QColor background;
+    Qt::TextFormat textFormat = Qt::AutoText;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *box = qobject_cast<QMessageBox *>(watched);
+        if (box && event->type() == QEvent::Show) {
+            title = box->windowTitle();
+            icon = box->icon();
+            buttonTexts.clear();
+            for (QAbstractButton *button : box->buttons())
+                buttonTexts.append(button->text());
+            buttonTexts.sort();
+            defaultButtonText = box->defaultButton() ? box->defaultButton()->text() : QString();
+            background = box->palette().color(QPalette::Window);
+            textFormat = box->textFormat();
+        }
+        return false;
+    }
+};
+
+class TestMessageBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void messageBox_data();
+    void messageBox();
+    void messageTextFromTheServiceIsPlain();
+};
+
+void TestMessageBox::messageBox_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QStringList>("buttons");
+    const QStringList ok{QStringLiteral("确定")};
+    const QStringList yesNo{QStringLiteral("否"), QStringLiteral("是")};
+    QTest::newRow("warning") << "warning" << int(QMessageBox::Ok) << false << int(QMessageBox::Warning) << ok;
+    QTest::newRow("information") << "information" << int(QMessageBox::Ok) << false
+                                 << int(QMessageBox::Information) << ok;
+    QTest::newRow("question yes") << "question" << int(QMessageBox::Yes) << true << int(QMessageBox::Question)
+                                  << yesNo;
+    QTest::newRow("question no") << "question" << int(QMessageBox::No) << false << int(QMessageBox::Question)
+                                 << yesNo;
+}
+
+void TestMessageBox::messageBox()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, answer);
+    QFETCH(bool, expected);
+    QFETCH(int, icon);
+    QFETCH(QStringList, buttons);
+
+    const QString skin = QStringLiteral("QMessageBox { background-color: #102030; }");
+    qApp->setStyleSheet(skin);
+    MessageBoxWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    ModalAnswerer answerer({answer});
+    const QString text = QStringLiteral("读取股票代码列表出错，请重新启动软件");
+
+    bool result = false;
+    if (kind == u"warning")
+        MessageBox::warning(nullptr, text);
+    else if (kind == u"information")
+        MessageBox::information(nullptr, text);
+    else
+        result = MessageBox::question(nullptr, text);
+    qApp->removeEventFilter(&watcher);
+    qApp->setStyleSheet(QString());
+
+    QCOMPARE(answerer.texts(), QStringList{text});
+    QCOMPARE(result, expected);
+    QCOMPARE(int(watcher.icon), icon);
+    QCOMPARE(watcher.buttonTexts, buttons);
+    QCOMPARE(watcher.defaultButtonText, kind == u"question" ? QStringLiteral("是") : QStringLiteral("确定"));
+    QVERIFY(!watcher.title.isEmpty());
+    QCOMPARE(watcher.background, QColor(0x10, 0x20, 0x30));   // the application's skin reached the box
+}
+
+void TestMessageBox::messageTextFromTheServiceIsPlain()
+{
+    // A "FAIL" message is the service's text: markup in it is shown as written, never rendered.
+    MessageBoxWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    ModalAnswerer answerer({int(QMessageBox::Ok)});
+    const QString text = QStringLiteral("<b>账户</b><img src=\"http://127.0.0.1:1/x.png\">已停用");
+    MessageBox::warning(nullptr, text);
+    qApp->removeEventFilter(&watcher);
+    QCOMPARE(answerer.texts(), QStringList{text});
+    QCOMPARE(watcher.textFormat, Qt::PlainText);
+}
+
+QTEST_MAIN(TestMessageBox)
+#include "tst_MessageBox.moc"
