@@ -34,9 +34,16 @@ void TDayChartGrid::EnsurePainted()
         return;
     if (m_image.size() != size())
         m_image = QImage(size(), QImage::Format_RGB32);
-    m_image.fill(Qt::black);
     {
         QPainter painter(&m_image);
+        // The cells fill their own rectangles; only what lies beyond them is cleared here.
+        const QRect last = CellRect(int(ColWidths.size()) - 1, int(RowHeights.size()) - 1);
+        const int cellsRight = last.left() + last.width();
+        const int cellsBottom = last.top() + last.height();
+        if (cellsRight < width())
+            painter.fillRect(QRect(cellsRight, 0, width() - cellsRight, height()), Qt::black);
+        if (cellsBottom < height())
+            painter.fillRect(QRect(0, cellsBottom, width(), height() - cellsBottom), Qt::black);
         TCanvas canvas(painter);
         for (int row = 0; row < int(RowHeights.size()); ++row) {
             for (int col = 0; col < int(ColWidths.size()); ++col) {

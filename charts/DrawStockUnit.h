@@ -5,7 +5,7 @@
 
 #include "charts/DayChartState.h"
 #include "charts/MarketDescription.h"
-#include "platform/Canvas.h"
+#include "charts/Canvas.h"
 
 #include <QWidget>
 
