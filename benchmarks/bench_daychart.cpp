@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include "charts/VertLine.h"
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -233,32 +232,13 @@ int main(int argc, char **argv)
 
     // (2) Cursor moves inside the view, shown on screen, against a full repaint shown on screen.
     QList<double> moves, shownFull;
-    if (getenv("DEBUGPARTS")) {
-        Clock c; c.start();
-        for (int i = 0; i < 1000; ++i) form->VertLine()->Paint();
-        std::printf("xor paint %.4f ms\n", elapsedMs(c) / 1000); c.restart();
-        for (int i = 0; i < 1000; ++i) form->ShowHeaderValues(i % 50);
-        std::printf("header values %.4f ms\n", elapsedMs(c) / 1000); c.restart();
-        for (int i = 0; i < 1000; ++i) { QPainter p(&form->GRID->Image()); }
-        std::printf("painter begin %.4f ms\n", elapsedMs(c) / 1000); c.restart();
-        for (int i = 0; i < 1000; ++i) form->Header->repaint();
-        std::printf("header repaint %.4f ms\n", elapsedMs(c) / 1000); c.restart();
-        for (int i = 0; i < 1000; ++i) { form->GRID->update(QRect(i % 1000, 0, 1, 700)); QApplication::processEvents(); }
-        std::printf("strip update %.4f ms\n", elapsedMs(c) / 1000); c.restart();
-        return 0;
-    }
-    if (getenv("DEBUGMOVE")) { for (int i = 0; i < 3000; ++i) { form->SetCursor(state.FCursor + (i % 2 ? 1 : -1)); if (getenv("HDR")) form->Header->repaint(); } return 0; }
     const int repaintsBefore = form->GRID->PaneRepaintCount();
     for (int run = 0; run < PaintRuns; ++run) {
         Clock clock;
         clock.start();
         form->SetCursor(state.FCursor + (run % 2 ? 1 : -1));
-        const double a = elapsedMs(clock);
-        form->Header->repaint();
-        const double b = elapsedMs(clock);
         QApplication::processEvents();
         moves.append(elapsedMs(clock));
-        if (getenv("DEBUGMOVE")) std::printf("set %.3f header %.3f events %.3f\n", a, b - a, elapsedMs(clock) - b);
     }
     if (form->GRID->PaneRepaintCount() != repaintsBefore) {
         std::printf("cursor moves repainted the panes\n");

@@ -3,6 +3,15 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
+namespace {
+
+constexpr int NarrowArea = 32;
+constexpr int BandHeight = 64;
+
+} // namespace
+
 TDayChartGrid::TDayChartGrid(QWidget *parent)
     : QWidget(parent)
 {
@@ -66,7 +75,19 @@ void TDayChartGrid::paintEvent(QPaintEvent *event)
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    painter.drawImage(event->rect(), m_image, event->rect());
+    for (const QRect &area : event->region()) {
+        if (area.width() >= NarrowArea) {
+            painter.drawImage(area, m_image, area);
+            continue;
+        }
+        // Tall narrow areas (the cursor line's old and new columns) are copied in short bands:
+        // a copy of many short rows is otherwise handed to worker threads, whose start costs
+        // far more than the copy.
+        for (int top = area.top(); top <= area.bottom(); top += BandHeight) {
+            const QRect band(area.left(), top, area.width(), std::min(BandHeight, area.bottom() - top + 1));
+            painter.drawImage(band, m_image, band);
+        }
+    }
 }
 
 void TDayChartGrid::resizeEvent(QResizeEvent *event)
