@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int Records = 20000;
-constexpr int PaintRuns = 41;
+constexpr int PaintRuns = 101;
 constexpr int LoadRuns = 21;
 
 using Clock = QElapsedTimer;
