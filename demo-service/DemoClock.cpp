@@ -1,0 +1,28 @@
+#include "DemoClock.h"
+
+QDateTime &DemoClock::fixed()
+{
+    static QDateTime moment;
+    return moment;
+}
+
+QDateTime DemoClock::now()
+{
+    return fixed().isValid() ? fixed() : QDateTime::currentDateTime();
+}
+
+void DemoClock::fix(const QDateTime &moment)
+{
+    fixed() = moment;
+}
+
+QDateTime DemoClock::parse(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QString &format : {QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
+        const QDateTime moment = QDateTime::fromString(trimmed, format);
+        if (moment.isValid())
+            return moment;
+    }
+    return {};
+}
