@@ -109,7 +109,6 @@ private:
     void fillOldList();
     void fillFilterList();
     void copyOldRows(const std::function<bool(const QTreeWidgetItem *)> &wanted);
-    void ContentListMouseDown(Qt::MouseButton button, const QPoint &position);
 
     bool m_fillingFilterList = false;
 };
