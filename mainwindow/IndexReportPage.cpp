@@ -125,7 +125,7 @@ TIndexReportPage::TIndexReportPage(QWidget *page, QObject *parent)
     DpList->setUniformRowHeights(true);
     DpList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DpList->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DpList->setIconSize(QSize(48, 24));
+    DpList->setIconSize(QSize(32, 16));
     DpList->header()->setStretchLastSection(false);
     ReportRows::setColumns(DpList, {{QStringLiteral("观点"), 100}, {QStringLiteral("发布时间"), 80},
                                     {QStringLiteral("标题"), 300}, {QStringLiteral("作者"), 80},

@@ -197,7 +197,7 @@ TWhatBuyPage::TWhatBuyPage(QWidget *page, QObject *parent)
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
     CommendStockInfo = makeList(page, QStringLiteral("CommendStockInfo"));
-    CommendStockInfo->setIconSize(QSize(48, 24));
+    CommendStockInfo->setIconSize(QSize(32, 16));
     ReportRows::setColumns(CommendStockInfo, {{QStringLiteral("股票代码"), 95}, {QStringLiteral("发布时间"), 80},
                                               {QStringLiteral("标题"), 200}, {QStringLiteral("评级"), 80},
                                               {QStringLiteral("作者"), 80}, {QStringLiteral("预览"), 80},
@@ -238,9 +238,10 @@ TWhatBuyPage::TWhatBuyPage(QWidget *page, QObject *parent)
 
 void TWhatBuyPage::addRankingColumns(QTreeWidget *list)
 {
+    // 推荐时间 gets the five pixels more that a whole date needs in this font.
     const QList<QPair<QString, int>> columns{
         {QStringLiteral("序号"), 70},         {QStringLiteral("股票代码"), 75},       {QStringLiteral("股票名称"), 75},
-        {QStringLiteral("推荐时间"), 75},     {QStringLiteral("推荐日收盘价"), 85},   {QStringLiteral("最新价"), 70},
+        {QStringLiteral("推荐时间"), 80},     {QStringLiteral("推荐日收盘价"), 85},   {QStringLiteral("最新价"), 70},
         {QStringLiteral("推荐卖出日价格"), 100}, {QStringLiteral("推荐卖出时间"), 85}, {QStringLiteral("持有天数"), 70},
         {QStringLiteral("获利"), 50},         {QStringLiteral("机构评级"), 110},      {QStringLiteral("股票诊断"), 70},
         {QString(), 0}};
