@@ -91,7 +91,6 @@ private slots:
     {
         QVERIFY(m_demo.isRunning());
         m_folder = std::make_unique<TempProgramFolder>(m_demo.baseUrl());
-        m_folder->setSetting(QStringLiteral("quotefeedhost"), m_demo.baseUrl());
         m_form = std::make_unique<TMainForm>();
     }
 
