@@ -19,7 +19,9 @@ void DemoClock::fix(const QDateTime &moment)
 QDateTime DemoClock::parse(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    for (const QString &format : {QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd HH:mm:ss")}) {
+    // The "T" form needs no quoting on a command line.
+    for (const QString &format : {QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd HH:mm:ss"),
+                                  QStringLiteral("yyyy-MM-dd'T'HH:mm")}) {
         const QDateTime moment = QDateTime::fromString(trimmed, format);
         if (moment.isValid())
             return moment;

@@ -12,7 +12,8 @@ public:
 
     // Fixes the clock; an invalid moment sets it back to real time.
     static void fix(const QDateTime &moment);
-    // "YYYY-MM-DD hh:mm" (seconds may follow); an invalid moment when the text is not one.
+    // "YYYY-MM-DD hh:mm" (seconds may follow) or "YYYY-MM-DDThh:mm"; an invalid moment when
+    // the text is not one.
     static QDateTime parse(const QString &text);
 
 private:

@@ -70,6 +70,8 @@ QString feedLine(const QString &feedCode, bool shortHangSeng)
 {
     if (feedCode.compare(QLatin1String("hkHSI"), Qt::CaseInsensitive) == 0) {
         const std::optional<FeedQuote> q = feedQuote(QStringLiteral("HKHSI"));
+        if (!q)
+            return feedCode + u'=';
         QStringList fields = hkFields(*q);
         if (shortHangSeng)
             fields = fields.mid(0, 6);
@@ -81,8 +83,15 @@ QString feedLine(const QString &feedCode, bool shortHangSeng)
     return q ? shSzLine(feedCode, stock->name, *q) : feedCode + u'=';
 }
 
+int &feedRequests()
+{
+    static int count = 0;
+    return count;
+}
+
 PageAnswer feed(const PageRequest &request)
 {
+    ++feedRequests();
     const QString mode = DemoSettings::instance().feedMode;
     if (mode == QLatin1String("hang"))
         return PageAnswer::noAnswer();
@@ -103,7 +112,8 @@ PageAnswer control(const PageRequest &request)
     const QString mode = request.query.queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded);
     const bool ok = mode.isEmpty() || setFeedMode(mode);
     return {ok ? 200 : 400, "text/plain; charset=utf-8",
-            ("mode=" + DemoSettings::instance().feedMode + u'\n').toUtf8(), {}};
+            QStringLiteral("mode=%1\nrequests=%2\n").arg(DemoSettings::instance().feedMode).arg(feedRequests()).toUtf8(),
+            {}};
 }
 
 const DemoRegistration registration([](DemoRegistry &registry) {
