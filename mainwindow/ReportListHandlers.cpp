@@ -13,6 +13,7 @@
 ReportListHandlers::ReportListHandlers(QTreeWidget *list, std::function<ActionColumns()> actionColumns)
     : QObject(list)
     , m_list(list)
+    , m_viewport(list->viewport())
     , m_actionColumns(std::move(actionColumns))
     , m_menu(new QMenu(list))
 {
@@ -36,7 +37,7 @@ ReportListHandlers::ReportListHandlers(QTreeWidget *list, std::function<ActionCo
 
 bool ReportListHandlers::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonPress) {
         const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
         // After the list has selected the row under the mouse.
         QTimer::singleShot(0, this, [this, position] { mouseDown(position); });

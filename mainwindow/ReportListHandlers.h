@@ -33,6 +33,9 @@ private:
     void mouseDown(const QPoint &position);
 
     QTreeWidget *m_list;
+    // The list's viewport, which this object watches. Compared by address only: events reach
+    // the filter while the list is being destroyed, when no member of it may be called.
+    const QObject *m_viewport;
     std::function<ActionColumns()> m_actionColumns;
     QMenu *m_menu;
 };

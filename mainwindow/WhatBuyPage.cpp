@@ -174,6 +174,7 @@ TWhatBuyPage::TWhatBuyPage(QWidget *page, QObject *parent)
         list->setItemDelegate(delegate);
         addRankingColumns(list);
         list->viewport()->installEventFilter(this);
+        m_viewports[i] = list->viewport();
         tabLayout->addWidget(list);
         calResult->addTab(tab, designCaptions.at(i));
         SBList[i] = list;
@@ -372,9 +373,10 @@ void TWhatBuyPage::fillCommendList(const QString &reply)
 bool TWhatBuyPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseButtonPress) {
-        for (QTreeWidget *list : SBList) {
-            if (watched != list->viewport())
+        for (int i = 0; i < Periods; ++i) {
+            if (watched != m_viewports[i])
                 continue;
+            QTreeWidget *list = SBList[i];
             const QPoint position = static_cast<QMouseEvent *>(event)->position().toPoint();
             // After the list has selected the row under the mouse.
             QTimer::singleShot(0, this, [this, list, position] { SBList2MouseDown(list, position); });

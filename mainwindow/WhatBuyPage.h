@@ -75,6 +75,9 @@ private:
     void fillCommendList(const QString &reply);
     void addRankingColumns(QTreeWidget *list);
 
+    // The ranking lists' viewports, which this object watches. Compared by address only: events
+    // reach the filter while a list is being destroyed, when no member of it may be called.
+    std::array<const QObject *, Periods> m_viewports{};
     QCPTextElement *m_title = nullptr;
     std::array<QCPItemText *, 3> m_marks{};
 };
