@@ -1,0 +1,31 @@
+#include "Clock.h"
+
+namespace Clock {
+
+namespace {
+
+QDateTime &fixedMoment()
+{
+    static QDateTime moment;
+    return moment;
+}
+
+} // namespace
+
+QDateTime now()
+{
+    const QDateTime &fixed = fixedMoment();
+    return fixed.isValid() ? fixed : QDateTime::currentDateTime();
+}
+
+void setFixed(const QDateTime &moment)
+{
+    fixedMoment() = moment;
+}
+
+void reset()
+{
+    fixedMoment() = QDateTime();
+}
+
+} // namespace Clock
