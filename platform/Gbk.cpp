@@ -22,6 +22,11 @@ qsizetype byteLength(const QString &text)
     return encode(text).size();
 }
 
+bool canEncode(const QString &text)
+{
+    return decode(encode(text)) == text;
+}
+
 QString leftBytes(const QString &text, qsizetype maxBytes)
 {
     QStringEncoder encoder("GBK");
