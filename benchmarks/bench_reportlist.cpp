@@ -3,6 +3,7 @@
 // own work is the difference; it should stay under 20 % of the round trip.
 
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/ReportState.h"
 #include "mainwindow/ReportBrowser.h"
 #include "mainwindow/ReportConditions.h"
 #include "service/ShareUnit.h"

@@ -1,7 +1,7 @@
 #include "ReportBrowser.h"
 #include "desktop/WindowOwners.h"
 
-#include "MainUnit.h"
+#include "ReportState.h"
 #include "ReportActions.h"
 #include "ReportRows.h"
 #include "ReportColumnSort.h"

@@ -25,8 +25,8 @@ class QWidget;
 
 // The report browser of the report page: the search row, the class list with its rating
 // sections, the report list with its filter list and pager. It fills three areas of the page
-// and keeps the browser state in the main window's globals (CurReportKind, CurPage,
-// PageCount, CurWhere, FilterWhere).
+// and keeps the browser state in ReportState (CurReportKind, CurPage, PageCount, CurWhere,
+// FilterWhere).
 class ReportBrowser : public QObject
 {
     Q_OBJECT

@@ -4,6 +4,7 @@
 
 #include "mainwindow/DownLoadFileUnit.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/ReportState.h"
 #include "mainwindow/ReportActions.h"
 #include "mainwindow/ReportBrowser.h"
 #include "mainwindow/ReportColumnSort.h"
