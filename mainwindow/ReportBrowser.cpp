@@ -80,15 +80,14 @@ int numberOr0(const QString &text)
 
 } // namespace
 
-int hitColumn(const QList<int> &widths, int x)
+int hitColumn(const QHeaderView *header, int x)
 {
-    int start = 0;
-    for (int column = 0; column < widths.size(); ++column) {
-        if (start + 1 < x && x < start + widths.at(column))
-            return column;
-        start += widths.at(column);
-    }
-    return -1;
+    // The header knows where each column is now, after the user has dragged sections.
+    const int column = header->logicalIndexAt(x);
+    if (column < 0)
+        return -1;
+    const int start = header->sectionViewportPosition(column);
+    return start + 1 < x && x < start + header->sectionSize(column) ? column : -1;
 }
 
 ReportBrowser::ReportBrowser(QWidget *searchBar, QWidget *classArea, QWidget *listArea, QObject *parent)
@@ -584,11 +583,7 @@ void ReportBrowser::ContentListMouseDown(Qt::MouseButton, const QPoint &position
 {
     if (!ContentList->itemAt(position))
         return;
-    const int x = position.x() + ContentList->horizontalScrollBar()->value();
-    QList<int> widths;
-    for (int column = 0; column < ReportRows::visibleColumns(ContentList); ++column)
-        widths.append(ContentList->columnWidth(column));
-    const int column = hitColumn(widths, x);
+    const int column = hitColumn(ContentList->header(), position.x());
     const bool wide = CurReportKind == 1 || CurReportKind == 5;
     if (column == (wide ? 5 : 3))
         showScrib(ContentList);

@@ -14,6 +14,7 @@ struct ReportRecord;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -114,6 +115,7 @@ private:
     bool m_fillingFilterList = false;
 };
 
-// The column hit by a click at x (scroll offset included) over columns of these widths: the
-// first column c for which s + 1 < x < s + width(c), s the widths before it; -1 for none.
-int hitColumn(const QList<int> &widths, int x);
+// The column (its logical index) under a click at x in the list's viewport, in the order the
+// header shows now: the column c for which s + 1 < x < s + width(c), s the left edge of its
+// section; -1 for none.
+int hitColumn(const QHeaderView *header, int x);

@@ -716,21 +716,55 @@ private slots:
 
     void hitTest_data()
     {
+        QTest::addColumn<bool>("firstDraggedToEnd");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("column");
-        QTest::newRow("inside first") << 50 << 0;
-        QTest::newRow("boundary") << 100 << -1;
-        QTest::newRow("one right of boundary") << 101 << -1;
-        QTest::newRow("two right of boundary") << 102 << 1;
-        QTest::newRow("last pixel of second") << 179 << 1;
-        QTest::newRow("beyond") << 500 << -1;
+        QTest::newRow("inside first") << false << 50 << 0;
+        QTest::newRow("boundary") << false << 100 << -1;
+        QTest::newRow("one right of boundary") << false << 101 << -1;
+        QTest::newRow("two right of boundary") << false << 102 << 1;
+        QTest::newRow("last pixel of second") << false << 179 << 1;
+        QTest::newRow("beyond") << false << 500 << -1;
+        // Widths 80, 70, 100 in the header's order after the drag.
+        QTest::newRow("dragged: first shown") << true << 50 << 1;
+        QTest::newRow("dragged: border") << true << 81 << -1;
+        QTest::newRow("dragged: second shown") << true << 100 << 2;
+        QTest::newRow("dragged: last shown") << true << 200 << 0;
     }
 
     void hitTest()
     {
+        QFETCH(bool, firstDraggedToEnd);
         QFETCH(int, x);
         QFETCH(int, column);
-        QCOMPARE(hitColumn({100, 80, 70}, x), column);
+        QTreeWidget list;
+        list.setColumnCount(3);
+        list.setColumnWidth(0, 100);
+        list.setColumnWidth(1, 80);
+        list.setColumnWidth(2, 70);
+        list.resize(600, 200);
+        if (firstDraggedToEnd)
+            list.header()->moveSection(0, 2);
+        QCOMPARE(hitColumn(list.header(), x), column);
+    }
+
+    // After the user has dragged 点击预览 to the front, a click on it still previews.
+    void previewColumnDragged()
+    {
+        QTreeWidgetItem *row = loadSingleRow(QStringLiteral("100123"));
+        QVERIFY(row);
+        QHeaderView *header = m_browser->ContentList->header();
+        QCOMPARE(m_browser->ContentList->headerItem()->text(5), QStringLiteral("点击预览"));
+        header->moveSection(5, 0);
+        QString previewed;
+        ShowHook<TdescriptForm> hook([&previewed](TdescriptForm *window) {
+            previewed = window->windowTitle();
+            QTimer::singleShot(0, window, &QDialog::reject);
+        });
+        const QRect rowRect = m_browser->ContentList->visualItemRect(row);
+        QTest::mouseClick(m_browser->ContentList->viewport(), Qt::LeftButton, {}, QPoint(30, rowRect.center().y()));
+        QTRY_COMPARE(previewed, row->text(2));
+        header->moveSection(0, 5);
     }
 
     // Last, because it ends every running event loop as quitting the application does: a
