@@ -128,22 +128,21 @@ int visibleColumns(const QTreeWidget *list)
     return qMax(0, list->columnCount() - HiddenColumns);
 }
 
+// A row keeps its own layout when it is copied into a list of the other one (the filter
+// list's copies after a load that changed the columns and failed): read it by its own values.
 QString type(const QTreeWidgetItem *row)
 {
-    const QTreeWidget *list = row->treeWidget();
-    return list ? row->text(list->columnCount() - 2) : QString();
+    return row->columnCount() >= HiddenColumns ? row->text(row->columnCount() - 2) : QString();
 }
 
 QString id(const QTreeWidgetItem *row)
 {
-    const QTreeWidget *list = row->treeWidget();
-    return list ? row->text(list->columnCount() - 1) : QString();
+    return row->columnCount() >= HiddenColumns ? row->text(row->columnCount() - 1) : QString();
 }
 
 QString title(const QTreeWidgetItem *row)
 {
-    const QTreeWidget *list = row->treeWidget();
-    return list && visibleColumns(list) >= 6 ? row->text(2) : row->text(0);
+    return row->columnCount() - HiddenColumns >= 6 ? row->text(2) : row->text(0);
 }
 
 void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &columns)

@@ -280,6 +280,33 @@ private slots:
         QVERIFY(second.texts().first().startsWith(QStringLiteral("查询条件有误")));
     }
 
+    // After a failed load that changed the layout, "全部" brings back rows of the old layout;
+    // each still opens its own report.
+    void allAfterFailedLoadKeepsIds()
+    {
+        m_browser->econReportProcc();
+        QStringList ids;
+        for (int i = 0; i < m_browser->OldList->topLevelItemCount(); ++i)
+            ids.append(ReportRows::id(m_browser->OldList->topLevelItem(i)));
+        QVERIFY(!ids.isEmpty());
+        QVERIFY(!ids.contains(QString()));
+        {
+            ModalAnswerer answerer({QMessageBox::Ok});
+            QVERIFY(!m_browser->LoadReportList(1, "1", QStringLiteral("(writer=")));
+            QCOMPARE(answerer.texts().size(), 1);
+        }
+        QCOMPARE(ReportRows::visibleColumns(m_browser->ContentList), 7);
+        m_browser->filterList->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QStringList shown;
+        for (int i = 0; i < m_browser->ContentList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = m_browser->ContentList->topLevelItem(i);
+            shown.append(ReportRows::id(row));
+            QVERIFY(!ReportRows::type(row).isEmpty());
+            QCOMPARE(ReportRows::title(row), row->text(0));   // the title leads a five-column row
+        }
+        QCOMPARE(shown, ids);
+    }
+
     void emptyField()
     {
         // Report 100264 has no institution: its record line has an empty field, so the
