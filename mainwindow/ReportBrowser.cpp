@@ -411,11 +411,12 @@ void ReportBrowser::openCategory(Category which)
         break;
     }
     fillClassList(entries);
-    CurWhere.clear();
-    FilterWhere.clear();
-    // Without its list the category has nothing to offer: the report list stays as it was.
+    // Without its list the category has nothing to offer: the report list stays as it was, and
+    // so do the conditions the pager goes on with.
     if (!listReadable)
         return;
+    CurWhere.clear();
+    FilterWhere.clear();
     const bool loaded = LoadReportList(info.kind, QStringLiteral("1"), info.condition);
     if (which == Category::Newest && loaded)
         fillNewestDates();

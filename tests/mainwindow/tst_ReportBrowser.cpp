@@ -206,8 +206,14 @@ private slots:
         QCOMPARE(m_demo.callCount("getcontentlist2"), requests);
         QCOMPARE(m_browser->ClassList->topLevelItemCount(), 0);
         QCOMPARE(texts(m_browser->ContentList, 0), before);
+        // The list shown keeps its conditions: 下一页 goes on with the fund reports.
+        QCOMPARE(CurWhere, QStringLiteral("(title like '%基金%')"));
+        QVERIFY2(PageCount > 1, "the demo has more than one page of fund reports");
+        m_browser->bsSkinButton5Click();
+        QCOMPARE(lastRequest("getcontentlist2").value(5), QStringLiteral("(title like '%基金%') and(1=1)"));
+        QCOMPARE(CurPage, 2);
         m_browser->OrganReportProcc();
-        QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 1);
+        QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 2);
         QCOMPARE(texts(m_browser->ClassList, 0), QStringList{QStringLiteral("全部")});
         QFile::rename(m_folder->file("trade.away"), m_folder->file("trade.ini"));
         QFile::rename(m_folder->file("writer.away"), m_folder->file("writer.ini"));
