@@ -257,6 +257,12 @@ bool ReportBrowser::LoadReportList(int kind, const QString &page, const QString 
                                    {UserInfo.UserName, UserInfo.Password, QStringLiteral("543"), page,
                                     QStringLiteral("40"), sentWhere});
     HideSoapStatus();
+    return ShowReportReply(kind, reply);
+}
+
+bool ReportBrowser::ShowReportReply(int kind, const QString &reply)
+{
+    ContentList->clear();
     if (reply.trimmed().isEmpty())
         return false;
 
@@ -271,13 +277,22 @@ bool ReportBrowser::LoadReportList(int kind, const QString &page, const QString 
         return false;
 
     setPageListFromReply(lines.at(2), lines.at(3));
+    // The searched stock's rows gather at the top, in reply order. The rows go into the list
+    // together, so that it lays itself out once.
+    const QString searchedCode = SearchKey->text();
+    QList<QTreeWidgetItem *> searched;
+    QList<QTreeWidgetItem *> others;
     for (qsizetype i = 4; i < lines.size(); ++i) {
         // A line that is no record (fewer than seven fields) gains no row: a row of the line
         // before it would show, and open, another report.
         ReportRecord record;
-        if (readReportRecord(lines.at(i), record))
-            addReportRow(kind, record);
+        if (!readReportRecord(lines.at(i), record))
+            continue;
+        QTreeWidgetItem *row = makeReportRow(kind, record);
+        const bool isSearched = row->text(0) == record.code && record.code == searchedCode;
+        (isSearched ? searched : others).append(row);
     }
+    ContentList->addTopLevelItems(searched + others);
     fillOldList();
     fillFilterList();
     return true;
@@ -296,7 +311,7 @@ void ReportBrowser::setPageListFromReply(const QString &page, const QString &pag
     PageList->setEditText(page);
 }
 
-void ReportBrowser::addReportRow(int kind, const ReportRecord &record)
+QTreeWidgetItem *ReportBrowser::makeReportRow(int kind, const ReportRecord &record) const
 {
     auto *row = new QTreeWidgetItem;
     QStringList cells;
@@ -313,24 +328,18 @@ void ReportBrowser::addReportRow(int kind, const ReportRecord &record)
     const bool downloaded = !path.isEmpty() && QFile::exists(path);
     ReportRows::setImages(row, ReportRows::stateIndexOfType(record.type),
                           downloaded ? ReportRows::DownloadedImage : ReportRows::NoImage);
-
-    // The searched stock's rows gather at the top, in reply order.
-    const QString caption = row->text(0);
-    int position = ContentList->topLevelItemCount();
-    if (caption == record.code && record.code == SearchKey->text()) {
-        position = 0;
-        while (position < ContentList->topLevelItemCount() && ContentList->topLevelItem(position)->text(0) == caption)
-            ++position;
-    }
-    ContentList->insertTopLevelItem(position, row);
+    return row;
 }
 
 void ReportBrowser::fillOldList()
 {
     OldList->clear();
     OldList->setColumnCount(ContentList->columnCount());
+    QList<QTreeWidgetItem *> copies;
+    copies.reserve(ContentList->topLevelItemCount());
     for (int i = 0; i < ContentList->topLevelItemCount(); ++i)
-        OldList->addTopLevelItem(ReportRows::copyRow(ContentList->topLevelItem(i)));
+        copies.append(ReportRows::copyRow(ContentList->topLevelItem(i)));
+    OldList->addTopLevelItems(copies);
 }
 
 void ReportBrowser::fillFilterList()
@@ -338,8 +347,10 @@ void ReportBrowser::fillFilterList()
     m_fillingFilterList = true;
     filterList->clear();
     QStringList captions;   // the entries after "全部"
-    auto add = [this, &captions](const QString &caption, const QString &tag) {
-        auto *entry = new QTreeWidgetItem(filterList, {caption});
+    QList<QTreeWidgetItem *> entries;
+    auto add = [&entries, &captions](const QString &caption, const QString &tag) {
+        auto *entry = new QTreeWidgetItem({caption});
+        entries.append(entry);
         entry->setData(0, TagRole, tag);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(0, Qt::Unchecked);
@@ -365,6 +376,7 @@ void ReportBrowser::fillFilterList()
         if (!present(writer))
             add(writer, QStringLiteral("2"));
     }
+    filterList->addTopLevelItems(entries);
     m_fillingFilterList = false;
 }
 

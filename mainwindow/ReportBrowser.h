@@ -36,6 +36,9 @@ public:
 
     // One page of reports; true when the service answered "OK".
     bool LoadReportList(int kind, const QString &page, const QString &where);
+    // The client's part of a load, once the reply is in hand: the rows of the reply into the
+    // list (in the layout the load has set up), its copy and the filter list, and the pager.
+    bool ShowReportReply(int kind, const QString &reply);
 
     // The categories.
     void NewReportProcc();
@@ -106,7 +109,7 @@ private:
     void showRatingSection(int section);
     void fillNewestDates();
     void setPageListFromReply(const QString &page, const QString &pageCount);
-    void addReportRow(int kind, const ReportRecord &record);
+    QTreeWidgetItem *makeReportRow(int kind, const ReportRecord &record) const;
     void fillOldList();
     void fillFilterList();
     void copyOldRows(const std::function<bool(const QTreeWidgetItem *)> &wanted);

@@ -1,6 +1,7 @@
 #include "ReportRows.h"
 
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
@@ -71,10 +72,8 @@ QPixmap drawArrow()
     return pixmap;
 }
 
-QIcon rowIcon(int state, int image)
+QIcon drawRowIcon(int state, int image)
 {
-    if (state == NoImage && image == NoImage)
-        return {};
     QPixmap pixmap(48, 24);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -83,6 +82,19 @@ QIcon rowIcon(int state, int image)
     if (image != NoImage)
         painter.drawPixmap(24, 0, picture(image));
     return QIcon(pixmap);
+}
+
+// Few pairs of pictures exist: each is drawn once and shared by the rows that show it.
+QIcon rowIcon(int state, int image)
+{
+    if (state == NoImage && image == NoImage)
+        return {};
+    static QHash<QPair<int, int>, QIcon> icons;
+    const QPair<int, int> key(state, image);
+    auto it = icons.constFind(key);
+    if (it == icons.constEnd())
+        it = icons.insert(key, drawRowIcon(state, image));
+    return it.value();
 }
 
 } // namespace
