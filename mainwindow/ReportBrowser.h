@@ -116,6 +116,10 @@ private:
     void ContentListMouseDown(Qt::MouseButton button, const QPoint &position);
 
     bool m_fillingFilterList = false;
+
+    // The report list's viewport, which this object watches. Compared by address only: events
+    // reach the filter while the list is being destroyed, when no member of it may be called.
+    const QObject *m_listViewport = nullptr;
 };
 
 // The column (its logical index) under a click at x in the list's viewport, in the order the
