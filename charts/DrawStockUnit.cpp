@@ -1,0 +1,470 @@
+#include "charts/DrawStockUnit.h"
+
+#include "charts/DayChartGrid.h"
+#include "charts/DayChartPainter.h"
+#include "charts/HeaderGrid.h"
+#include "charts/VertLine.h"
+#include "charts/fUtils.h"
+
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+TDrawStockForm *DrawStockForm = nullptr;
+
+namespace {
+
+constexpr int HeaderColumns = 14;
+constexpr int ScaleColumnWidth = 50;
+constexpr int HeaderRowHeight = 24;
+
+QWidget *blackPanel(QWidget *parent, const QString &name)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(name);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    panel->setPalette(palette);
+    return panel;
+}
+
+} // namespace
+
+TDrawStockForm::TDrawStockForm(const TMarketDescription &market, QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("DrawStock"));
+    setWindowTitle(QStringLiteral("DrawStock"));
+    CreateComponents();
+    CreateMenu();
+    FormCreate(market);
+}
+
+TDrawStockForm::~TDrawStockForm()
+{
+    if (DrawStockForm == this)
+        DrawStockForm = nullptr;
+    FreeAndNilObj(FVertLine);
+}
+
+void TDrawStockForm::CreateComponents()
+{
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    setPalette(palette);
+    setMinimumSize(120, 200);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    QuotaPage = new QStackedWidget(this);
+    QuotaPage->setObjectName(QStringLiteral("QuotaPage"));
+    QuotaPage->setAttribute(Qt::WA_NoMousePropagation);
+    TabSheet1 = blackPanel(QuotaPage, QStringLiteral("TabSheet1"));
+    TabSheet1->setWindowTitle(QStringLiteral("K线图"));
+    TabSheet2 = blackPanel(QuotaPage, QStringLiteral("TabSheet2"));
+    TabSheet2->setWindowTitle(QStringLiteral("分时图"));
+    QuotaPage->addWidget(TabSheet1);
+    QuotaPage->addWidget(TabSheet2);
+    TabSheet1->installEventFilter(this);
+
+    GRID = new TDayChartGrid(TabSheet1);
+    GRID->setObjectName(QStringLiteral("GRID"));
+    GRID->OnDrawCell = [this](TCanvas &canvas, int col, int row, const QRect &rect) {
+        GRIDDrawCell(canvas, col, row, rect);
+    };
+    // After every paint one line stands at the cursor, also when a scroll moved the view
+    // under a cursor that stayed.
+    GRID->OnPanesPainted = [this] {
+        if (FVertLine && FVertLine->Visible)
+            FVertLine->PlaceOnFreshPicture(BarToX(m_state.FCursor));
+    };
+    Header = new THeaderGrid(HeaderColumns, TabSheet1);
+    Header->setObjectName(QStringLiteral("Header"));
+    Header->setFont(QFont(QStringLiteral("宋体")));
+    Header->OnDrawCell = [this](TCanvas &canvas, int col, const QRect &rect) { HeaderDrawCell(canvas, col, rect); };
+    Header->raise();
+
+    Panel2 = blackPanel(this, QStringLiteral("Panel2"));
+    Panel2->setFixedWidth(204);
+    Panel2->setAttribute(Qt::WA_NoMousePropagation);
+    auto *right = new QVBoxLayout(Panel2);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->setSpacing(0);
+    Panel1 = blackPanel(Panel2, QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(228);
+    Panel4 = blackPanel(Panel2, QStringLiteral("Panel4"));
+    Panel4->setFixedHeight(160);
+    Panel3 = blackPanel(Panel2, QStringLiteral("Panel3"));
+    right->addWidget(Panel1);
+    right->addWidget(Panel4);
+    right->addWidget(Panel3, 1);
+
+    layout->addWidget(QuotaPage, 1);
+    layout->addWidget(Panel2);
+
+    RefreshTimer = new QTimer(this);
+    RefreshTimer->setObjectName(QStringLiteral("RefreshTimer"));
+    RefreshTimer->setInterval(20000);
+}
+
+QAction *TDrawStockForm::AddItem(QMenu *menu, const QString &caption, void (TDrawStockForm::*handler)())
+{
+    QAction *item = menu->addAction(caption);
+    connect(item, &QAction::triggered, this, handler);
+    return item;
+}
+
+QAction *TDrawStockForm::AddSetting(QMenu *menu, const QString &caption, int tag)
+{
+    QAction *item = menu->addAction(caption);
+    item->setCheckable(true);
+    item->setChecked(true);
+    item->setData(tag);
+    // Triggering a checkable item inverts its checked state before the handler runs.
+    connect(item, &QAction::triggered, this, [this, item] { mi100Click(item); });
+    return item;
+}
+
+void TDrawStockForm::CreateMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    MainMenu1->hide();
+
+    miSizing = MainMenu1->addMenu(QStringLiteral("缩放"));
+    N5 = AddItem(miSizing, QStringLiteral("放大(＋)"), &TDrawStockForm::N5Click);
+    N6 = AddItem(miSizing, QStringLiteral("缩小(－)"), &TDrawStockForm::N6Click);
+
+    N2 = MainMenu1->addMenu(QStringLiteral("移动"));
+    miLeftOne = AddItem(N2, QStringLiteral("往左1笔(LEFT)"), &TDrawStockForm::miLeftOneClick);
+    miRightOne = AddItem(N2, QStringLiteral("往右1笔(RIGHT)"), &TDrawStockForm::miRightOneClick);
+    N2->addSeparator();
+    miPageFirst = AddItem(N2, QStringLiteral("当页第一笔(HOME)"), &TDrawStockForm::miPageFirstClick);
+    miPageLast = AddItem(N2, QStringLiteral("当页最后一笔(END)"), &TDrawStockForm::miPageLastClick);
+
+    N8 = MainMenu1->addMenu(QStringLiteral("快速移动"));
+    miQuickLeft = AddItem(N8, QStringLiteral("往左1/8页(CTRL+LEFTl)"), &TDrawStockForm::miQuickLeftClick);
+    miQuickRight = AddItem(N8, QStringLiteral("往右1/8页(CTRL+RIGHT)"), &TDrawStockForm::miQuickRightClick);
+    N8->addSeparator();
+    miFirst = AddItem(N8, QStringLiteral("该股第一笔(CTRL+HOME)"), &TDrawStockForm::miFirstClick);
+    miLast = AddItem(N8, QStringLiteral("当股最后一笔(CTRL+END)"), &TDrawStockForm::miLastClick);
+
+    N1 = MainMenu1->addMenu(QStringLiteral("设定"));
+    mi100 = AddSetting(N1, QStringLiteral("显示平均线"), 100);
+    mi101 = AddSetting(N1, QStringLiteral("显示时间坐标"), 101);
+    N4 = AddSetting(N1, QStringLiteral("显示背景坐标线"), 102);
+    N1->addSeparator();
+    miShowKLineHighLow = AddSetting(N1, QStringLiteral("K线高低价标示"), 104);
+    N12 = AddSetting(N1, QStringLiteral("以底线显示小数"), 103);
+    N1->addSeparator();
+    N11 = AddItem(N1, QStringLiteral("更新画面"), &TDrawStockForm::N11Click);
+}
+
+void TDrawStockForm::FormCreate(const TMarketDescription &market)
+{
+    QuotaPage->setCurrentIndex(0);
+    DecimalUnderline = true;
+    FVertLine = std::make_unique<TVertLine>(GRID);
+    m_state.FFirst = 0;
+    m_state.FCursor = 0;
+    m_state.FBarWidth = market.InitialBarWidth;
+    m_state.FPeriod = QStringLiteral("day");
+    m_state.FStockName = market.InitialStockName;
+    LoadStock(market.FirstCode);
+    Header->SetCell(2, QStringLiteral(" 开盘"));
+    Header->SetCell(4, QStringLiteral("最高"));
+    Header->SetCell(6, QStringLiteral("最低"));
+    Header->SetCell(8, QStringLiteral("收盘"));
+    Header->SetCell(10, QStringLiteral("涨跌"));
+    Header->Cells[12] = QStringLiteral("成交(万)");
+}
+
+void TDrawStockForm::FormResize()
+{
+    GRID->setGeometry(TabSheet1->rect());
+    GRID->ColWidths[1] = ScaleColumnWidth;
+    GRID->ColWidths[0] = GRID->width() - ScaleColumnWidth;
+    const float u = float(GRID->height() - HeaderRowHeight) / 24.0f;
+    GRID->RowHeights[0] = HeaderRowHeight;
+    GRID->RowHeights[1] = RoundHalfEven(12 * u);
+    GRID->RowHeights[2] = RoundHalfEven(6 * u);
+    GRID->RowHeights[3] = RoundHalfEven(6 * u);
+    GRID->Invalidate();
+    m_state.PaneWidth = std::max(0, GRID->ColWidths[0]);
+
+    const QRect cell = GRID->CellRect(0, 0).adjusted(1, 1, -1, -1);
+    Header->setGeometry(cell);
+    const int fontHeight = Header->height() - 1;
+    for (int i = 0; i < HeaderColumns; ++i)
+        Header->ColWidths[i] = RoundHalfEven(fontHeight * (double(HeaderWidthFactors[i]) - 1.2));
+    Header->update();
+
+    // Lays the view out again around the cursor for the new width. Before the first stock is
+    // open there is no view to lay out, and the width stays.
+    if (FVertLine && FVertLine->Visible && m_state.FData) {
+        const int width = m_state.FBarWidth;
+        m_state.FBarWidth = -1;
+        SetBarWidth(width);
+    }
+}
+
+void TDrawStockForm::LoadStock(const QString &code)
+{
+    m_state.LoadStock(code);
+    Header->SetCell(0, m_state.FStockName);
+    MoveCursorLine();
+    ShowHeaderValues(m_state.FCursor);
+    GRID->Invalidate();
+}
+
+void TDrawStockForm::SetFirst(int age)
+{
+    if (m_state.SetFirst(age))
+        GRID->Invalidate();
+}
+
+void TDrawStockForm::SetCursor(int age)
+{
+    const TDayChartState::CursorChange change = m_state.SetCursor(age);
+    if (change.scrolled)
+        GRID->Invalidate();
+    if (change.moved) {
+        MoveCursorLine();
+        ShowHeaderValues(m_state.FCursor);
+    }
+}
+
+void TDrawStockForm::SetBarWidth(int width)
+{
+    if (!m_state.SetBarWidth(width))
+        return;
+    MoveCursorLine();
+    ShowHeaderValues(m_state.FCursor);
+    GRID->Invalidate();
+}
+
+void TDrawStockForm::MoveCursorLine()
+{
+    FVertLine->SetX(BarToX(m_state.FCursor));
+}
+
+void TDrawStockForm::ShowHeaderValues(int age)
+{
+    if (!m_state.FData)
+        return;
+    const TDayChartState::HeaderValues values = m_state.ShowHeaderValues(age);
+    // Only the cells whose text changed are repainted.
+    Header->SetCell(1, values.date);
+    Header->SetCell(3, values.open);
+    Header->SetCell(5, values.high);
+    Header->SetCell(7, values.low);
+    Header->SetCell(9, values.close);
+    Header->SetCell(11, values.change);
+    Header->SetCell(13, values.volume);
+}
+
+void TDrawStockForm::GRIDDrawCell(TCanvas &canvas, int ACol, int ARow, const QRect &rect)
+{
+    TDayChartPainter painter(m_state, miShowKLineHighLow->isChecked());
+    painter.GRIDDrawCell(canvas, ACol, ARow, rect);
+}
+
+void TDrawStockForm::HeaderDrawCell(TCanvas &canvas, int ACol, const QRect &rect)
+{
+    canvas.Font.Height = 12;
+    TTextRectInfo info = MakeTextRectInfo(rect, Header->Cells.at(ACol), clWhite, clBlack, 2, 2, false);
+    if (ACol == 0) {
+        info.FontColor = clYellow;
+    } else if (ACol == 1) {
+        info.FontColor = clWhite;
+    } else if (ACol == 11) {
+        if (info.Text.contains(QLatin1Char('-')))
+            info.FontColor = clAqua;
+        else if (info.Text.contains(QLatin1Char('+')))
+            info.FontColor = clRed;
+        else
+            info.FontColor = clWhite;
+    } else if (ACol % 2 == 0) {
+        info.FontColor = clSilver;
+    } else {
+        info.FontColor = clFuchsia;
+    }
+    if (ACol == 1)
+        info.HAlign = m_state.FCursor > -1 ? 1 : 2;
+    else if (ACol == 11 || ACol == 13)
+        info.HAlign = 0;
+    DrawCellText(canvas, info.Rect, info.Text, info.FontColor, info.BrushColor, info.HAlign, info.VAlign,
+                 info.Transparent);
+}
+
+void TDrawStockForm::miLeftOneClick()
+{
+    SetCursor(m_state.FCursor + 1);
+}
+
+void TDrawStockForm::miRightOneClick()
+{
+    if (m_state.FCursor > 0)
+        SetCursor(m_state.FCursor - 1);
+}
+
+void TDrawStockForm::miPageFirstClick()
+{
+    SetCursor(VisibleBars() + m_state.FFirst - 1);
+}
+
+void TDrawStockForm::miPageLastClick()
+{
+    SetCursor(std::max(0, m_state.FFirst));
+}
+
+void TDrawStockForm::miQuickLeftClick()
+{
+    SetCursor(m_state.FCursor + VisibleBars() / 8);
+}
+
+void TDrawStockForm::miQuickRightClick()
+{
+    const int step = VisibleBars() / 8;
+    if (m_state.FCursor - step > 0)
+        SetCursor(m_state.FCursor - step);
+}
+
+void TDrawStockForm::miFirstClick()
+{
+    if (!m_state.FData)
+        return;
+    SetFirst(m_state.Count() - VisibleBars());
+    SetCursor(m_state.Count() - 1);
+}
+
+void TDrawStockForm::miLastClick()
+{
+    SetFirst(0);
+    SetCursor(0);
+}
+
+void TDrawStockForm::N5Click()
+{
+    SetBarWidth(m_state.FBarWidth + 2);
+}
+
+void TDrawStockForm::N6Click()
+{
+    SetBarWidth(m_state.FBarWidth - 2);
+}
+
+void TDrawStockForm::mi100Click(QAction *item)
+{
+    const bool checked = item->isChecked();
+    switch (item->data().toInt()) {
+    case 100: ShowAverage = checked; break;
+    case 101: ShowTimeAxis = checked; break;
+    case 102: ShowGrid = checked; break;
+    case 103: DecimalUnderline = checked; break;
+    default: break;   // 104: the price pane reads the item itself
+    }
+    GRID->Invalidate();
+    Header->update();   // the decimal style may have changed
+    ShowHeaderValues(m_state.FCursor);
+}
+
+void TDrawStockForm::N11Click()
+{
+    GRID->Invalidate();
+}
+
+void TDrawStockForm::FormKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    // The keypad is not a shift state: its + and - count like the main keyboard's.
+    shift &= ~Qt::KeypadModifier;
+    if (shift == Qt::ControlModifier) {
+        switch (key) {
+        case Qt::Key_End: miLast->trigger(); break;
+        case Qt::Key_Home: miFirst->trigger(); break;
+        case Qt::Key_Left: miQuickLeft->trigger(); break;
+        case Qt::Key_Right: miQuickRight->trigger(); break;
+        default: break;
+        }
+    } else if (shift == Qt::NoModifier) {
+        switch (key) {
+        case Qt::Key_End: miPageLast->trigger(); break;
+        case Qt::Key_Home: miPageFirst->trigger(); break;
+        case Qt::Key_Left: miLeftOne->trigger(); break;
+        case Qt::Key_Right: miRightOne->trigger(); break;
+        case Qt::Key_Up:
+        case Qt::Key_Equal:
+        case Qt::Key_Plus:
+            SetBarWidth(m_state.FBarWidth + 2);
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Minus:
+            SetBarWidth(m_state.FBarWidth - 2);
+            break;
+        default: break;
+        }
+    }
+}
+
+void TDrawStockForm::FormMouseDown(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x)
+{
+    if (buttons == Qt::LeftButton && modifiers == Qt::NoModifier)
+        SetCursor(XToBar(x));
+}
+
+void TDrawStockForm::FormMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x)
+{
+    if (buttons == Qt::LeftButton && modifiers == Qt::NoModifier)
+        SetCursor(XToBar(x));
+}
+
+bool TDrawStockForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == TabSheet1) {
+        switch (event->type()) {
+        case QEvent::Resize:
+            FormResize();
+            break;
+        case QEvent::MouseButtonPress: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            FormMouseDown(mouse->buttons(), mouse->modifiers(), int(mouse->position().x()));
+            return true;
+        }
+        case QEvent::MouseMove:
+            return true;   // dragging over the day page does not move the cursor
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TDrawStockForm::keyPressEvent(QKeyEvent *event)
+{
+    FormKeyDown(event->key(), event->modifiers());
+    event->ignore();   // the key is not consumed
+}
+
+void TDrawStockForm::mousePressEvent(QMouseEvent *event)
+{
+    FormMouseDown(event->buttons(), event->modifiers(), int(event->position().x()));
+}
+
+void TDrawStockForm::mouseMoveEvent(QMouseEvent *event)
+{
+    FormMouseMove(event->buttons(), event->modifiers(), int(event->position().x()));
+}
