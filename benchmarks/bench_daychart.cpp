@@ -9,6 +9,7 @@
 #include "charts/DrawStockUnit.h"
 #include "charts/HeaderGrid.h"
 #include "charts/fUtils.h"
+#include "support/BenchGoal.h"
 #include "support/GeneratedStock.h"
 #include "support/Median.h"
 #include "support/TempProgramFolder.h"
@@ -180,6 +181,8 @@ bool report(const char *what, double value, double floor, double goal, const cha
     const bool met = ratio <= goal;
     std::printf("%-44s %9.3f %s vs %9.3f %s: ratio %.2f (goal <= %.2f) %s\n", what, value, unit, floor, unit, ratio,
                 goal, met ? "met" : "MISSED");
+    reportGoal("bench_daychart", met, QStringLiteral("%1 <= %2 x its floor").arg(QLatin1String(what)).arg(goal),
+               QStringLiteral("%1 x").arg(ratio, 0, 'f', 2));
     return met;
 }
 

@@ -23,5 +23,6 @@ extern TSysInfo SysInfo;
 // operation's own parameters in the order of the interface.
 QString CallSoap(const QString &operation, const QStringList &params);
 
-// Waits for every request thread still running; the main window calls it at shut-down.
+// Aborts every request still running, then waits for them to end while the windows keep
+// painting; the main window calls it at shut-down.
 void ClearSoapThreadList();

@@ -211,6 +211,46 @@ private slots:
         QCOMPARE(recordCodes(), before);
     }
 
+    // A refusal keeps the list as an empty answer does, rather than shrinking it.
+    void failedFetchKeepsTheList()
+    {
+        m_form->RefreshButtonClick();
+        const QStringList before = recordCodes();
+        QVERIFY(before.size() > 2);
+        UserInfo.Password = QStringLiteral("wrong");   // "FAIL" and the reason
+        m_form->RefreshButtonClick();
+        UserInfo.Password = QStringLiteral("stock888");
+        QCOMPARE(recordCodes(), before);
+    }
+
+    void replyReading_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("two stocks") << QStringLiteral("600036|招商银行|2024-01-02\r000001|平安银行|2024-01-03") << true
+                                    << QStringList{"600036", "000001"};
+        QTest::newRow("line without fields skipped") << QStringLiteral("600036|招商银行|2024-01-02\r|\r000001|平安银行|2024-01-03")
+                                                     << true << QStringList{"600036", "000001"};
+        QTest::newRow("fail") << QStringLiteral("FAIL\r用户名或密码错误") << false << QStringList();
+        QTest::newRow("malformed line before a stock") << QStringLiteral("000001|平安银行|2024-01-03\r600519|茅台\r600036|招商银行|2024-01-02")
+                                                       << false << QStringList();
+        QTest::newRow("empty") << QStringLiteral(" ") << false << QStringList();
+    }
+
+    void replyReading()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, usable);
+        QFETCH(QStringList, codes);
+        QList<TMyStockRec> records;
+        QCOMPARE(ReadMyStocks(reply, records), usable);
+        QStringList read;
+        for (const TMyStockRec &record : std::as_const(records))
+            read.append(record.Code);
+        QCOMPARE(read, codes);
+    }
+
 private:
     QStringList lastRequest() const
     {

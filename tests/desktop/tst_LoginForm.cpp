@@ -144,6 +144,8 @@ private slots:
     void proxyButton();
     void scrambledFormsThatCannotBeStored_data();
     void scrambledFormsThatCannotBeStored();
+    void valuesOutsideCodePage936_data();
+    void valuesOutsideCodePage936();
     void logStamp();
 
 private:
@@ -718,6 +720,36 @@ void TestLoginForm::scrambledFormsThatCannotBeStored()
     TempProgramFolder folder;
     ProfileIni::writeBytes(folder.file(QStringLiteral("t.ini")), "s", "k", value);
     QCOMPARE(ProfileIni::readBytes(folder.file(QStringLiteral("t.ini")), "s", "k", "<missing>"), value);
+}
+
+void TestLoginForm::valuesOutsideCodePage936_data()
+{
+    QTest::addColumn<QString>("userName");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("keptUser");
+    QTest::addColumn<QString>("keptPassword");
+    QTest::newRow("both storable") << QStringLiteral("张三") << QStringLiteral("stock888") << QStringLiteral("张三")
+                                   << QStringLiteral("stock888");
+    QTest::newRow("password with umlaut") << QStringLiteral("demo") << QStringLiteral("Käse1") << QStringLiteral("demo")
+                                          << QString();
+    QTest::newRow("user name with umlaut") << QStringLiteral("Jörg") << QStringLiteral("stock888") << QString()
+                                           << QStringLiteral("stock888");
+    QTest::newRow("emoji in both") << QStringLiteral("a\U0001F600") << QStringLiteral("p\U0001F600") << QString()
+                                   << QString();
+}
+
+void TestLoginForm::valuesOutsideCodePage936()
+{
+    QFETCH(QString, userName);
+    QFETCH(QString, password);
+    QFETCH(QString, keptUser);
+    QFETCH(QString, keptPassword);
+    TempProgramFolder folder;
+    // A value the file cannot carry whole is not remembered, rather than remembered changed.
+    WriteRememberedLogin({userName, password, true, true});
+    const RememberedLogin read = ReadRememberedLogin();
+    QCOMPARE(read.userName, keptUser);
+    QCOMPARE(read.password, keptPassword);
 }
 
 void TestLoginForm::logStamp()

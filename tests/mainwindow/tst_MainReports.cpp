@@ -5,6 +5,7 @@
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ReportBrowser.h"
 #include "mainwindow/descriptUnit.h"
+#include "service/SoapThreadList.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
 #include "support/ModalAnswerer.h"
@@ -119,6 +120,32 @@ private slots:
         QVERIFY(shown);
         QCOMPARE(m_form->MyStockListview->topLevelItemCount(), MyStocks.size());
         QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(0), MyStocks.first().Code);
+    }
+
+    // Showing the page fetches the user's stocks after the page switch, with the page control
+    // painting.
+    void docPageShowRunsAfterTheSwitch()
+    {
+        m_form->showPage(m_form->HomePage);
+        m_form->QMainWindow::setVisible(true);   // shown without the login of the first showing
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->Reports->ContentList->clear();
+        m_form->MyStockListview->clear();
+        QVERIFY(m_demo.setDelay(300));
+        QList<bool> paintingWhileFetching;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (SoapThreadList.count() > 0)
+                paintingWhileFetching.append(m_form->FunTabs->updatesEnabled());
+        });
+        watch.start(10);
+        m_form->showPage(m_form->DocPage);
+        QTRY_VERIFY(m_form->MyStockListview->topLevelItemCount() > 0);
+        watch.stop();
+        QVERIFY(m_demo.setDelay(0));
+        QVERIFY(!paintingWhileFetching.isEmpty());
+        QVERIFY(!paintingWhileFetching.contains(false));
+        m_form->QMainWindow::setVisible(false);
     }
 
 private:

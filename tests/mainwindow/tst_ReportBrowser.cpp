@@ -4,8 +4,10 @@
 
 #include "mainwindow/DownLoadFileUnit.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/ReportState.h"
 #include "mainwindow/ReportActions.h"
 #include "mainwindow/ReportBrowser.h"
+#include "mainwindow/ReportListHandlers.h"
 #include "mainwindow/ReportColumnSort.h"
 #include "mainwindow/ReportRows.h"
 #include "mainwindow/ReportText.h"
@@ -205,8 +207,14 @@ private slots:
         QCOMPARE(m_demo.callCount("getcontentlist2"), requests);
         QCOMPARE(m_browser->ClassList->topLevelItemCount(), 0);
         QCOMPARE(texts(m_browser->ContentList, 0), before);
+        // The list shown keeps its conditions: 下一页 goes on with the fund reports.
+        QCOMPARE(CurWhere, QStringLiteral("(title like '%基金%')"));
+        QVERIFY2(PageCount > 1, "the demo has more than one page of fund reports");
+        m_browser->bsSkinButton5Click();
+        QCOMPARE(lastRequest("getcontentlist2").value(5), QStringLiteral("(title like '%基金%') and(1=1)"));
+        QCOMPARE(CurPage, 2);
         m_browser->OrganReportProcc();
-        QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 1);
+        QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 2);
         QCOMPARE(texts(m_browser->ClassList, 0), QStringList{QStringLiteral("全部")});
         QFile::rename(m_folder->file("trade.away"), m_folder->file("trade.ini"));
         QFile::rename(m_folder->file("writer.away"), m_folder->file("writer.ini"));
@@ -277,6 +285,33 @@ private slots:
         QVERIFY(!m_browser->LoadReportList(9, "1", QStringLiteral("(writer=")));
         QCOMPARE(second.texts().size(), 1);
         QVERIFY(second.texts().first().startsWith(QStringLiteral("查询条件有误")));
+    }
+
+    // After a failed load that changed the layout, "全部" brings back rows of the old layout;
+    // each still opens its own report.
+    void allAfterFailedLoadKeepsIds()
+    {
+        m_browser->econReportProcc();
+        QStringList ids;
+        for (int i = 0; i < m_browser->OldList->topLevelItemCount(); ++i)
+            ids.append(ReportRows::id(m_browser->OldList->topLevelItem(i)));
+        QVERIFY(!ids.isEmpty());
+        QVERIFY(!ids.contains(QString()));
+        {
+            ModalAnswerer answerer({QMessageBox::Ok});
+            QVERIFY(!m_browser->LoadReportList(1, "1", QStringLiteral("(writer=")));
+            QCOMPARE(answerer.texts().size(), 1);
+        }
+        QCOMPARE(ReportRows::visibleColumns(m_browser->ContentList), 7);
+        m_browser->filterList->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QStringList shown;
+        for (int i = 0; i < m_browser->ContentList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = m_browser->ContentList->topLevelItem(i);
+            shown.append(ReportRows::id(row));
+            QVERIFY(!ReportRows::type(row).isEmpty());
+            QCOMPARE(ReportRows::title(row), row->text(0));   // the title leads a five-column row
+        }
+        QCOMPARE(shown, ids);
     }
 
     void emptyField()
@@ -715,21 +750,55 @@ private slots:
 
     void hitTest_data()
     {
+        QTest::addColumn<bool>("firstDraggedToEnd");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("column");
-        QTest::newRow("inside first") << 50 << 0;
-        QTest::newRow("boundary") << 100 << -1;
-        QTest::newRow("one right of boundary") << 101 << -1;
-        QTest::newRow("two right of boundary") << 102 << 1;
-        QTest::newRow("last pixel of second") << 179 << 1;
-        QTest::newRow("beyond") << 500 << -1;
+        QTest::newRow("inside first") << false << 50 << 0;
+        QTest::newRow("boundary") << false << 100 << -1;
+        QTest::newRow("one right of boundary") << false << 101 << -1;
+        QTest::newRow("two right of boundary") << false << 102 << 1;
+        QTest::newRow("last pixel of second") << false << 179 << 1;
+        QTest::newRow("beyond") << false << 500 << -1;
+        // Widths 80, 70, 100 in the header's order after the drag.
+        QTest::newRow("dragged: first shown") << true << 50 << 1;
+        QTest::newRow("dragged: border") << true << 81 << -1;
+        QTest::newRow("dragged: second shown") << true << 100 << 2;
+        QTest::newRow("dragged: last shown") << true << 200 << 0;
     }
 
     void hitTest()
     {
+        QFETCH(bool, firstDraggedToEnd);
         QFETCH(int, x);
         QFETCH(int, column);
-        QCOMPARE(hitColumn({100, 80, 70}, x), column);
+        QTreeWidget list;
+        list.setColumnCount(3);
+        list.setColumnWidth(0, 100);
+        list.setColumnWidth(1, 80);
+        list.setColumnWidth(2, 70);
+        list.resize(600, 200);
+        if (firstDraggedToEnd)
+            list.header()->moveSection(0, 2);
+        QCOMPARE(columnAt(&list, x), column);
+    }
+
+    // After the user has dragged 点击预览 to the front, a click on it still previews.
+    void previewColumnDragged()
+    {
+        QTreeWidgetItem *row = loadSingleRow(QStringLiteral("100123"));
+        QVERIFY(row);
+        QHeaderView *header = m_browser->ContentList->header();
+        QCOMPARE(m_browser->ContentList->headerItem()->text(5), QStringLiteral("点击预览"));
+        header->moveSection(5, 0);
+        QString previewed;
+        ShowHook<TdescriptForm> hook([&previewed](TdescriptForm *window) {
+            previewed = window->windowTitle();
+            QTimer::singleShot(0, window, &QDialog::reject);
+        });
+        const QRect rowRect = m_browser->ContentList->visualItemRect(row);
+        QTest::mouseClick(m_browser->ContentList->viewport(), Qt::LeftButton, {}, QPoint(30, rowRect.center().y()));
+        QTRY_COMPARE(previewed, row->text(2));
+        header->moveSection(0, 5);
     }
 
     // Last, because it ends every running event loop as quitting the application does: a

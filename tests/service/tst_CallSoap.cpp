@@ -184,6 +184,7 @@ private slots:
     void resultReading();
     void nestedCallFinishesBeforeOuterResumes();
     void eventsKeepTheCallWaiting();
+    void shutDownAbortsAHangingRequest();
     void silenceGivesUpAfterWaitingForTheWorker();
     void quietModalLoopInsideTheWaitDoesNotGiveUp();
     void proxyWithUserAndPassword();
@@ -418,6 +419,35 @@ void TestCallSoap::eventsKeepTheCallWaiting()
     timer.start();
     QCOMPARE(SplitLines(CallSoap(QStringLiteral("logout"), demoUser())).value(0), QStringLiteral("OK"));
     QVERIFY(timer.elapsed() >= 5700);
+}
+
+void TestCallSoap::shutDownAbortsAHangingRequest()
+{
+    // The service holds its answer far longer than any shut-down may take.
+    QVERIFY(m_demo->setDelay(25000));
+    const int before = m_demo->callCount(QStringLiteral("logout"));
+    QVERIFY(before >= 0);
+    bool cleared = false;
+    bool asking = false;
+    QTimer quit;
+    // Once the request has reached the service, the window closes (as the main window does on
+    // 退出) while the call still waits.
+    connect(&quit, &QTimer::timeout, this, [&] {
+        if (asking || SoapThreadList.count() == 0)
+            return;
+        asking = true;   // the question to the demo runs a loop of its own
+        const bool received = m_demo->callCount(QStringLiteral("logout")) > before;
+        asking = false;
+        if (!received || !quit.isActive())
+            return;
+        quit.stop();
+        ClearSoapThreadList();
+        cleared = true;
+    });
+    quit.start(10);
+    // Aborted rather than waited for: the answer the service would give ("OK") never comes.
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
+    QVERIFY(cleared);
 }
 
 void TestCallSoap::silenceGivesUpAfterWaitingForTheWorker()
