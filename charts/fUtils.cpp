@@ -1,5 +1,6 @@
 #include "charts/fUtils.h"
 
+#include "charts/PaneMapping.h"
 #include "platform/Gbk.h"
 
 #include <QLocale>
@@ -24,9 +25,6 @@ long double finiteOrZero(long double value)
 {
     return std::isfinite(value) ? value : 0.0L;
 }
-
-// Rows far outside any picture are clamped so that they convert to int safely.
-constexpr long double RowLimit = 1.0e8L;
 
 } // namespace
 
@@ -530,20 +528,7 @@ void RsiLine(const TArrayOfSingle &changes, int period, TArrayOfSingle &result)
 
 int ValueToY(const QRect &rect, float value, float max, float min)
 {
-    const int height = RectHeight(rect);
-    if (height == 0)
-        return rect.top();   // a pane without height has only its top row
-    const long double v = finiteOrZero(value);
-    const long double hi = finiteOrZero(max);
-    const long double lo = finiteOrZero(min);
-    if (hi > lo) {
-        const float unitsPerPixel = static_cast<float>((hi - lo) / height);
-        if (unitsPerPixel > 0) {
-            const long double row = std::clamp((hi - v) / unitsPerPixel, -RowLimit, RowLimit);
-            return static_cast<int>(std::nearbyint(row)) + rect.top();
-        }
-    }
-    return 0;
+    return TPaneMapping(rect, max, min)(value);
 }
 
 float RoundToPriceStep(int mode, float value)
