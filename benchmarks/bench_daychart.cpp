@@ -48,9 +48,9 @@ size_t heapInUse()
 
 // The arithmetic of the chart helpers (extended precision where they use it, non-finite
 // values counted as 0), in plain loops over std::vector<float>.
-long double finite(long double value)
+float finite(float value)
 {
-    return std::isfinite(value) ? value : 0.0L;
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 std::vector<float> movingAverage(const std::vector<float> &values, int period)
@@ -58,11 +58,11 @@ std::vector<float> movingAverage(const std::vector<float> &values, int period)
     std::vector<float> result(values.size());
     float sum = 0;
     for (size_t i = 0; i < values.size(); ++i) {
-        sum += float(finite(values[i]));
+        sum += finite(values[i]);
         if (i < size_t(period)) {
             result[i] = float(double(sum) / double(i + 1));
         } else {
-            sum -= float(finite(values[i - period]));
+            sum -= finite(values[i - period]);
             result[i] = float(double(sum) / period);
         }
     }
