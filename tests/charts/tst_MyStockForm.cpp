@@ -21,7 +21,8 @@
 
 namespace {
 
-// Answers the next input dialog with the text (or cancels it when the text is null).
+// Answers the next input dialog with the text (or cancels it when the text is null). The input
+// dialog is a real modal window with no advance answer, so it is watched for and closed.
 void answerInput(const QString &text)
 {
     auto *timer = new QTimer(qApp);
@@ -85,7 +86,9 @@ private slots:
         m_form->show();
         QCOMPARE(codes(m_form->MyStockListview), QStringList({"600000", "000001", "600036"}));
         QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(1), QStringLiteral("浦发银行"));
-        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(2).size(), 10);
+        // The demo dates codes it has not seen added 30 days back; the list shows the date as sent.
+        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(2),
+                 QDate::currentDate().addDays(-30).toString(QStringLiteral("yyyy-MM-dd")));
         m_form->hide();
         m_form->show();   // a list already shown is not fetched again
         m_form->hide();
@@ -212,10 +215,7 @@ private slots:
     }
 
 private:
-    QStringList lastRequest() const
-    {
-        return QString::fromUtf8(m_demo.get("/demo/lastrequest?op=addmystockcode")).split(u'\n');
-    }
+    QStringList lastRequest() const { return m_demo.lastRequest(QStringLiteral("addmystockcode")); }
 
     DemoService m_demo;
     std::unique_ptr<TempProgramFolder> m_folder;

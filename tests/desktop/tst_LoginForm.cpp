@@ -12,6 +12,7 @@
 
 #include "desktop/ServiceWebPage.h"
 #include "desktop/WebFormUnit.h"
+#include "platform/Clock.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileIni.h"
 #include "platform/ShortDate.h"
@@ -160,6 +161,7 @@ void TestLoginForm::init()
 void TestLoginForm::cleanup()
 {
     setMainFormWidget(nullptr);
+    Clock::reset();
     QVERIFY(m_demo->setVersion(QStringLiteral("1.0")));
 }
 
@@ -454,8 +456,7 @@ void TestLoginForm::codeTableAge_data()
     QTest::newRow("1 h 59 min ago") << qint64(-(2 * 3600 - 60)) << false;
     QTest::newRow("2 h ago") << qint64(-2 * 3600) << true;
     QTest::newRow("1 h 59 min ahead") << qint64(2 * 3600 - 60) << false;
-    // A little more than two hours ahead, so that the test's own time does not bring it under.
-    QTest::newRow("2 h ahead") << qint64(2 * 3600 + 30) << true;
+    QTest::newRow("2 h ahead") << qint64(2 * 3600) << true;
 }
 
 void TestLoginForm::codeTableAge()
@@ -463,12 +464,14 @@ void TestLoginForm::codeTableAge()
     QFETCH(qint64, ageSeconds);
     QFETCH(bool, fetched);
     TempProgramFolder folder(m_demo->baseUrl());
-    const QDateTime written = QDateTime::currentDateTime().addSecs(ageSeconds);
+    const QDateTime written(QDate(2026, 3, 2), QTime(10, 0));
+    Clock::setFixed(written.addSecs(-ageSeconds));
     for (const QString &name : {QStringLiteral("codetable.dat"), QStringLiteral("codetablehk.dat")}) {
         folder.writeFile(name, "old");
         QFile file(folder.file(name));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
     }
     Dialog dialog;
     QVERIFY(dialog.showReady());

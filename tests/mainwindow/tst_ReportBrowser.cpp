@@ -1,6 +1,6 @@
 // The report browser against the demo service, offscreen: categories and their condition
 // texts, paging, the filter list, sorting, the class-list filter, the search, and opening,
-// downloading and previewing reports with stand-in viewers.
+// downloading and previewing reports, with the viewers' starts recorded.
 
 #include "mainwindow/DownLoadFileUnit.h"
 #include "mainwindow/MainUnit.h"
@@ -16,6 +16,7 @@
 #include "service/appserver.h"
 #include "support/DemoService.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 #include "desktop/WindowOwners.h"
 
@@ -89,14 +90,24 @@ private slots:
         m_folder = std::make_unique<TempProgramFolder>(m_demo.baseUrl());
         QVERIFY(m_folder->installFile(QStringLiteral("writer.ini")));
         QVERIFY(m_folder->installFile(QStringLiteral("trade.ini")));
-        // Stand-in viewers that record how many arguments they got and the first one.
-        for (const QString viewer : {"Reader/Foxit Reader", "Reader/wordview"}) {
-            m_folder->writeFile(viewer, QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1.ran'\n")
-                                            .arg(m_folder->file(viewer)).toUtf8());
-            QFile::setPermissions(m_folder->file(viewer), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+    }
+
+    void cleanupTestCase() { m_folder.reset(); }
+
+    // Every function starts from a browser of its own, on a fresh report state, with the
+    // viewers recorded in place of started.
+    void init()
+    {
         UserInfo.UserName = QStringLiteral("demo");
         UserInfo.Password = QStringLiteral("stock888");
+        CurReportKind = 0;
+        CurPage = 0;
+        PageCount = 0;
+        CurWhere.clear();
+        FilterWhere.clear();
+        SortColumn = 0;
+        SortAscending = false;
+        m_shell = std::make_unique<ShellRecorder>();
 
         m_host = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_host.get());
@@ -115,11 +126,19 @@ private slots:
         setMainFormWidget(m_host.get());
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         setMainFormWidget(nullptr);
+        m_browser = nullptr;
         m_host.reset();
-        m_folder.reset();
+        m_shell.reset();
+        m_demo.get("/demo/reports?count=2400");
+        for (const QString name : {"trade", "writer"}) {
+            if (QFile::exists(m_folder->file(name + ".away")))
+                QFile::rename(m_folder->file(name + ".away"), m_folder->file(name + ".ini"));
+        }
+        QDir(m_folder->file("download")).removeRecursively();
+        QDir().mkpath(m_folder->file("download"));
     }
 
     void categories_data()
@@ -195,6 +214,7 @@ private slots:
 
     void missingClassFiles()
     {
+        // (cleanup puts the files back)
         QFile::rename(m_folder->file("trade.ini"), m_folder->file("trade.away"));
         QFile::rename(m_folder->file("writer.ini"), m_folder->file("writer.away"));
         m_browser->fundReportProcc();
@@ -208,8 +228,6 @@ private slots:
         m_browser->OrganReportProcc();
         QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 1);
         QCOMPARE(texts(m_browser->ClassList, 0), QStringList{QStringLiteral("全部")});
-        QFile::rename(m_folder->file("trade.away"), m_folder->file("trade.ini"));
-        QFile::rename(m_folder->file("writer.away"), m_folder->file("writer.ini"));
     }
 
     void paging()
@@ -252,7 +270,6 @@ private slots:
         QCOMPARE(PageCount, 900);
         QCOMPARE(m_browser->PageList->count(), 501);
         QCOMPARE(m_browser->PageList->itemText(500), QStringLiteral("501"));
-        QCOMPARE(m_demo.get("/demo/reports?count=2400"), QByteArray("count=2400\n"));
     }
 
     void failReply()
@@ -507,7 +524,7 @@ private slots:
         QFile::remove(path);
         const int contents = m_demo.callCount("getcontent");
         MessageBoxAnswers answerer({kind == "query no" ? QMessageBox::No : QMessageBox::Yes});
-        const QStringList viewedBefore = viewed(path);
+        const qsizetype viewedBefore = viewed(path).size();
         ContentListDblClick(m_browser->ContentList);
         if (kind == "query no") {
             QCOMPARE(answerer.texts().size(), 1);
@@ -519,7 +536,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         QCOMPARE(QFile(path).size(), m_demo.get(contentAddress(id).mid(m_demo.baseUrl().size())).size());
         QCOMPARE(ReportRows::imageIndex(m_browser->ContentList->topLevelItem(0)), ReportRows::DownloadedImage);
-        QTRY_COMPARE(viewed(path).size(), viewedBefore.size() + 1);
+        QCOMPARE(viewed(path).size(), viewedBefore + 1);
         // Nothing but the report's own file in the folder: no partial file left.
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
         QFile::remove(path);
@@ -538,7 +555,7 @@ private slots:
             ContentListDblClick(m_browser->ContentList);
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("本地已有相同名称的文档，是否打开文档？")});
             QCOMPARE(m_demo.callCount("getaccess"), accesses);
-            QTRY_COMPARE(viewed(path).size(), before + 1);
+            QCOMPARE(viewed(path).size(), before + 1);
         }
         {
             MessageBoxAnswers answerer({QMessageBox::No});
@@ -588,7 +605,6 @@ private slots:
         QVERIFY(!QFile::exists(target));
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList());
         QCOMPARE(ReportRows::imageIndex(m_browser->ContentList->topLevelItem(0)), ReportRows::NoImage);
-        QTest::qWait(200);
         QCOMPARE(viewed(target).size(), viewedBefore);
     }
 
@@ -769,7 +785,6 @@ private slots:
         QVERIFY(!received);
         QVERIFY(!QFile::exists(target));
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList());
-        QTest::qWait(200);
         QCOMPARE(viewed(target).size(), viewedBefore);
     }
 
@@ -793,10 +808,7 @@ private:
         (m_browser->*handlers.value(handler))();
     }
 
-    QStringList lastRequest(const QString &operation) const
-    {
-        return QString::fromUtf8(m_demo.get("/demo/lastrequest?op=" + operation)).split(u'\n');
-    }
+    QStringList lastRequest(const QString &operation) const { return m_demo.lastRequest(operation); }
 
     // The first report whose access and content answers are of the kinds asked for (content
     // "FILE" with a file that downloads, "MISSING" for a file address that fails, "TEXT",
@@ -842,15 +854,21 @@ private:
         return m_folder->file("download/" + CleanFileName(row->text(2) + "." + ReportRows::type(row)));
     }
 
-    QStringList viewed(const QString &path) const
+    // The starts of the viewer the file's type calls for, with the file as its one argument.
+    QList<ShellRecorder::Start> viewed(const QString &path) const
     {
-        const QString viewer = path.toLower().endsWith(".pdf") ? "Reader/Foxit Reader" : "Reader/wordview";
-        const QStringList lines = QString::fromUtf8(m_folder->readFile(viewer + ".ran")).split(u'\n', Qt::SkipEmptyParts);
-        return lines.filter(QRegularExpression("^1\\|" + QRegularExpression::escape(path) + "$"));
+        QList<ShellRecorder::Start> starts;
+        for (const ShellRecorder::Start &start : m_shell->started()) {
+            if (start.program == viewerProgram(path) && start.arguments == QStringList{path}
+                && QDir(start.workingDirectory) == QDir(m_folder->path()))
+                starts.append(start);
+        }
+        return starts;
     }
 
     DemoService m_demo;
     std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ShellRecorder> m_shell;
     std::unique_ptr<QWidget> m_host;
     ReportBrowser *m_browser = nullptr;
 };
