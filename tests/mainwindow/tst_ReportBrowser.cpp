@@ -356,8 +356,7 @@ private slots:
                 writerEntry = entry;
         }
         QVERIFY(dateEntry && writerEntry);
-        // Every date and writer once, "明川证券" hidden behind "明川证券研究所" only when that
-        // came first.
+        // Every date and writer once.
         const QStringList captions = texts(filter, 0);
         QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), captions.size());
 
@@ -385,6 +384,40 @@ private slots:
         const QStringList sorted = texts(list, 6);
         writerEntry->setCheckState(0, Qt::Unchecked);
         QCOMPARE(texts(list, 6), sorted);
+    }
+
+    // A writer is not listed when an entry listed before it begins with its name: "明川证券"
+    // after "明川证券研究所" has no entry of its own, before it both have one.
+    void filterListSkipsANameThatBeginsAnEarlierOne()
+    {
+        const QString institute = QStringLiteral("明川证券研究所");
+        const QString house = QStringLiteral("明川证券");
+        const QString where = QStringLiteral("((writer='%1')or(writer='%2'))").arg(institute, house);
+        QStringList writersInLoad;
+        bool instituteFirst = false;
+        bool houseFirst = false;
+        for (int page = 1; page <= 20 && !(instituteFirst && houseFirst); ++page) {
+            QVERIFY(m_browser->LoadReportList(4, QString::number(page), where));
+            if (m_browser->ContentList->topLevelItemCount() == 0)
+                break;
+            writersInLoad = texts(m_browser->ContentList, 2);
+            if (!writersInLoad.contains(institute) || !writersInLoad.contains(house))
+                continue;
+            QStringList writerEntries;
+            for (int i = 0; i < m_browser->filterList->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *entry = m_browser->filterList->topLevelItem(i);
+                if (entry->data(0, Qt::UserRole).toString() == QLatin1String("2"))
+                    writerEntries.append(entry->text(0));
+            }
+            if (writersInLoad.first() == institute) {
+                instituteFirst = true;
+                QCOMPARE(writerEntries, QStringList{institute});
+            } else {
+                houseFirst = true;
+                QCOMPARE(writerEntries, (QStringList{house, institute}));
+            }
+        }
+        QVERIFY2(instituteFirst && houseFirst, "the demo's pages show both orders");
     }
 
     void sorting()
