@@ -1,5 +1,7 @@
 #include "support/DemoService.h"
 #include "support/FreePort.h"
+// The updater shares no code with the client: its warning is its own box, really shown, so
+// ModalAnswerer closes it.
 #include "support/ModalAnswerer.h"
 #include "support/TempProgramFolder.h"
 #include "updater/MainUnit.h"
