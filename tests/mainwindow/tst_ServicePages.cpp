@@ -16,6 +16,7 @@
 #include "support/EventLoopWait.h"
 #include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
@@ -111,6 +112,8 @@ private slots:
     void videoCommands();
     void profilePage();
     void aboutBox();
+    void helpCommandsOpenTheirPages_data();
+    void helpCommandsOpenTheirPages();
 
 private:
     QString address(const QString &path) const { return m_demo->baseUrl() + path; }
@@ -443,6 +446,7 @@ void ServicePagesTest::aboutBox()
     QString phone;
     QString link;
     QSize size;
+    const ShellRecorder shell;
     ModalDriver driver([&](QWidget *modal) {
         auto *about = qobject_cast<TfrmAbout *>(modal);
         if (!about)
@@ -450,6 +454,7 @@ void ServicePagesTest::aboutBox()
         size = about->size();
         phone = about->Phone->text();
         link = about->UrlLink->toolTip();
+        emit about->UrlLink->linkActivated(QStringLiteral("#"));   // a click on the link
         about->reject();
         return true;
     });
@@ -457,6 +462,27 @@ void ServicePagesTest::aboutBox()
     QCOMPARE(size, QSize(310, 183));
     QVERIFY(!phone.isEmpty());
     QCOMPARE(link, address("/help/software.html"));
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address("/help/software.html"))});
+}
+
+void ServicePagesTest::helpCommandsOpenTheirPages_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("manual") << "N43" << "/help/manual.html";
+    QTest::newRow("service site") << "N45" << "/help/service.html";
+    QTest::newRow("software page") << "N46" << "/help/software.html";
+}
+
+// The maker's pages open in the desktop's browser: what is handed over is recorded.
+void ServicePagesTest::helpCommandsOpenTheirPages()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, path);
+    const ShellRecorder shell;
+    m_window->command(command)->trigger();
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address(path))});
+    QVERIFY(shell.started().isEmpty());
 }
 
 int main(int argc, char *argv[])
