@@ -9,6 +9,7 @@
 
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
+#include "support/EventLoopWait.h"
 #include "support/FreePort.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
@@ -179,6 +180,7 @@ void TestAccountDialogs::proxyDropsInvalidInput()
     QTest::mouseClick(child<QPushButton>(&form, "BitBtn1"), Qt::LeftButton);
     QVERIFY(!form.isVisible());   // closes all the same
     QVERIFY(sameProxy(SysInfo, proxySample()));
+    QVERIFY(handlePostedEvents());
     QVERIFY(answerer.texts().isEmpty());
 }
 

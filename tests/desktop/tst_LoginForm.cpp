@@ -17,6 +17,7 @@
 #include "platform/ProfileIni.h"
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
+#include "support/EventLoopWait.h"
 #include "support/FreePort.h"
 #include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
@@ -222,7 +223,8 @@ void TestLoginForm::keys()
     dialog.password->setText(QStringLiteral("stock888"));
     QTest::keyClick(dialog.password, Qt::Key_Return);
     QTest::keyClick(dialog.password, Qt::Key_Escape);
-    // A login or a close would have happened inside the key presses.
+    // A login or a close, even one posted for later, has run once the events posted so far are handled.
+    QVERIFY(handlePostedEvents());
     QVERIFY(dialog.form->isVisible());
     QVERIFY(UserInfo.UserName.isEmpty());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("log.log"))));
@@ -562,6 +564,7 @@ void TestLoginForm::serviceDown()
     dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"), true, true);
     QTRY_COMPARE(logLines(folder).size(), 1);
     QTRY_VERIFY(dialog.login->isEnabled());
+    QVERIFY(handlePostedEvents());
     QVERIFY(answerer.texts().isEmpty());
     QVERIFY(dialog.form->isVisible());
     QVERIFY(UserInfo.UserName.isEmpty());

@@ -7,6 +7,7 @@
 #include "service/CodeTable.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
+#include "support/EventLoopWait.h"
 #include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/ShellRecorder.h"
@@ -190,6 +191,7 @@ void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
     LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
     MessageBoxAnswers answers;
     window.show();
+    QVERIFY(handlePostedEvents());   // a second warning posted for later would be in by then
 
     QVERIFY(LoggedIn);
     QCOMPARE(answers.texts(), QStringList{CodeTableError});
