@@ -1,0 +1,246 @@
+#include "charts/DataFile.h"
+
+#include "platform/AppPath.h"
+#include "platform/Error.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstring>
+
+namespace {
+
+// The first 16-bit word of a record, read as unsigned, is the key the bisection sorts on.
+quint16 firstWord(const void *record)
+{
+    quint16 word = 0;
+    std::memcpy(&word, record, sizeof word);
+    return word;
+}
+
+} // namespace
+
+// ---- IDataFile ----
+
+const TDayData *IDataFile::RecordByAge(int age) const
+{
+    const int count = GetCount();
+    if (age < 0 || age >= count)
+        return nullptr;
+    return DayRecord(count - 1 - age);
+}
+
+// ---- TBaseDataFile ----
+
+int TBaseDataFile::GetCount() const
+{
+    if (!FStream)
+        return 0;
+    const qsizetype body = FStream->size() - GetHeaderSize();
+    const int recordSize = GetRecordSize();
+    if (body <= 0 || recordSize <= 0)
+        return 0;
+    return static_cast<int>(body / recordSize);
+}
+
+const char *TBaseDataFile::GetMemory() const
+{
+    return FStream ? FStream->constData() : nullptr;
+}
+
+const void *TBaseDataFile::GetRecord(int Index) const
+{
+    if (Index < 0 || Index >= GetCount())
+        return nullptr;
+    return GetRecordPtr(Index);
+}
+
+const void *TBaseDataFile::GetRecordPtr(int Index) const
+{
+    // Reached only through GetRecord, but a pointer past the bytes held is never formed.
+    if (!FStream || Index < 0 || Index >= GetCount())
+        return nullptr;
+    return GetMemory() + GetHeaderSize() + static_cast<qsizetype>(Index) * GetRecordSize();
+}
+
+void TBaseDataFile::LoadFromFile(const QString &FileName)
+{
+    FStream.reset();
+    QFile file(FileName);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
+    FStream = file.readAll();
+}
+
+bool TBaseDataFile::SaveToFile(const QString &FileName) const
+{
+    if (!FStream)
+        return false;
+    // The bytes held are written back as they are, a trailing partial record included, so a
+    // save never makes the file shorter than it was read.
+    return ReplaceCacheFile(FileName, *FStream);
+}
+
+int TBaseDataFile::GetHeaderSize() const
+{
+    return 0;
+}
+
+// ---- TDataFile ----
+
+TDataFile::TDataFile(const QString &Code, const QString &Period)
+    : FCode(Code.trimmed())
+    , FPeriod(Period.trimmed())
+{
+    // Loaded here rather than in the base constructor, where the file name and record size of
+    // this class would not yet be in force.
+    LoadFromFile(GetFileName());
+}
+
+QString TDataFile::GetFileName() const
+{
+    return CacheFileName(FCode, FPeriod);
+}
+
+int TDataFile::GetRecordSize() const
+{
+    return static_cast<int>(sizeof(TDayData));
+}
+
+const void *TDataFile::GetRecordPtr(int Index) const
+{
+    const int count = GetCount();
+    if (count == 0)
+        return nullptr;
+    return TBaseDataFile::GetRecordPtr((Index + GetStartIndex()) % count);
+}
+
+const TDayData *TDataFile::FindRecord(quint16 Key) const
+{
+    if (Key <= 20000)
+        return DayRecord(GetCount() - Key - 1);
+    return FindRecordPtr(Key, 0, GetCount() - 1);
+}
+
+QString TDataFile::GetCode() const
+{
+    return FCode;
+}
+
+int TDataFile::IndexOfKey(quint16 Key) const
+{
+    return SearchIndex(Key, 0, GetCount() - 1);
+}
+
+int TDataFile::SearchIndex(quint16 Key, int Lo, int Hi) const
+{
+    while (Lo <= Hi) {
+        const int mid = static_cast<int>((static_cast<qint64>(Lo) + Hi) >> 1);
+        const void *record = GetRecord(mid);
+        if (!record)
+            return -1;   // bounds outside the records: nothing to compare with
+        const quint16 word = firstWord(record);
+        if (word == Key)
+            return mid;
+        if (word > Key)
+            Hi = mid - 1;
+        else
+            Lo = mid + 1;
+    }
+    return -1;
+}
+
+const TDayData *TDataFile::FindRecordPtr(quint16 Key, int Lo, int Hi) const
+{
+    const int index = SearchIndex(Key, Lo, Hi);
+    return index < 0 ? nullptr : DayRecord(index);
+}
+
+int TDataFile::GetStartIndex() const
+{
+    return 0;
+}
+
+TArrayOfSingle TDataFile::GetCloseArray() const
+{
+    const int count = GetCount();
+    TArrayOfSingle result(count);
+    for (int i = 0; i < count; ++i)
+        result[i] = DayRecord(i)->Close;
+    return result;
+}
+
+TArrayOfSingle TDataFile::GetChangeArray() const
+{
+    const int count = GetCount();
+    TArrayOfSingle result(count);
+    for (int i = 1; i < count; ++i) {
+        const long double change = static_cast<long double>(DayRecord(i)->Close)
+                                 - static_cast<long double>(DayRecord(i - 1)->Close);
+        result[i] = static_cast<float>(change);
+    }
+    return result;
+}
+
+TArrayOfSingle TDataFile::GetVolumeArray() const
+{
+    const int count = GetCount();
+    TArrayOfSingle result(count);
+    for (int i = 0; i < count; ++i)
+        result[i] = DayRecord(i)->Volume;
+    return result;
+}
+
+bool TDataFile::Save() const
+{
+    return FStream ? SaveToFile(GetFileName()) : false;
+}
+
+// ---- cache files ----
+
+bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(content) != content.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+TArrayTikData ReadTikFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    // Only whole records count; a cut last record is dropped.
+    const qsizetype count = bytes.size() / qsizetype(sizeof(TTikData));
+    TArrayTikData ticks(count);
+    if (count > 0)
+        std::memcpy(ticks.data(), bytes.constData(), count * sizeof(TTikData));
+    return ticks;
+}
+
+bool WriteTikFile(const QString &fileName, const TArrayTikData &ticks)
+{
+    return ReplaceCacheFile(fileName,
+                            QByteArray(reinterpret_cast<const char *>(ticks.constData()),
+                                       ticks.size() * qsizetype(sizeof(TTikData))));
+}
+
+bool WriteDayFile(const QString &fileName, const QList<TDayData> &days)
+{
+    return ReplaceCacheFile(fileName,
+                            QByteArray(reinterpret_cast<const char *>(days.constData()),
+                                       days.size() * qsizetype(sizeof(TDayData))));
+}
+
+QString CacheFileName(const QString &code, const QString &extension)
+{
+    return AppPath + QStringLiteral("Data/kdata/") + code + QLatin1Char('.') + extension;
+}

@@ -1,0 +1,297 @@
+#include "charts/DataFile.h"
+#include "platform/DayNumber.h"
+#include "platform/Error.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QTest>
+
+#include <cstring>
+
+namespace {
+
+TDayData day(double date, float close, float volume = 0)
+{
+    TDayData d;
+    d.Date = date;
+    d.Open = close - 1;
+    d.High = close + 1;
+    d.Low = close - 2;
+    d.Close = close;
+    d.Volume = volume;
+    return d;
+}
+
+QByteArray bytesOf(const QList<TDayData> &days)
+{
+    return QByteArray(reinterpret_cast<const char *>(days.constData()),
+                      days.size() * qsizetype(sizeof(TDayData)));
+}
+
+template<typename T>
+T readAt(const QByteArray &bytes, int offset)
+{
+    T value{};
+    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    return value;
+}
+
+// A record whose first 16-bit word is the given key.
+TDayData keyed(quint16 key, float close)
+{
+    TDayData d = day(0, close);
+    std::memcpy(&d.Date, &key, sizeof key);
+    return d;
+}
+
+} // namespace
+
+class TestDataFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fileSizes_data();
+    void fileSizes();
+    void agesAndArrays();
+    void keyBisection();
+    void namesAreTrimmed();
+    void dayRecordLayout();
+    void tikRecordLayoutAndRoundTrip();
+    void saveReplacesWholeAndKeepsPartialTail();
+    void writesFailWithoutFolder();
+    void unreadableFileThrows();
+};
+
+void TestDataFile::fileSizes_data()
+{
+    QTest::addColumn<int>("size");   // -1: no file
+    QTest::addColumn<int>("count");
+    QTest::newRow("no file") << -1 << 0;
+    QTest::newRow("0 bytes") << 0 << 0;
+    QTest::newRow("71 bytes") << 71 << 0;
+    QTest::newRow("72 bytes") << 72 << 1;
+    QTest::newRow("73 bytes") << 73 << 1;
+    QTest::newRow("143 bytes") << 143 << 1;
+    QTest::newRow("144 bytes") << 144 << 2;
+}
+
+void TestDataFile::fileSizes()
+{
+    QFETCH(int, size);
+    QFETCH(int, count);
+    TempProgramFolder folder;
+    if (size >= 0) {
+        QByteArray bytes = bytesOf({day(45000, 10), day(45001, 11)});
+        bytes.resize(size, '\x7f');
+        folder.writeFile("Data/kdata/SH600000.day", bytes);
+    }
+    const std::shared_ptr<IDataFile> data = std::make_shared<TDataFile>("SH600000", "day");
+    QCOMPARE(data->GetCount(), count);
+    QCOMPARE(data->GetMemory() != nullptr, size >= 0);
+    QCOMPARE(data->GetCloseArray().size(), count);
+    QCOMPARE(data->GetChangeArray().size(), count);
+    QCOMPARE(data->GetVolumeArray().size(), count);
+    QCOMPARE(data->FindRecord(0) != nullptr, count > 0);
+    QVERIFY(data->FindRecord(count) == nullptr);
+    QVERIFY(data->GetRecord(count) == nullptr);
+    QVERIFY(data->GetRecord(-1) == nullptr);
+    // Indexes past the end wrap around the records; nothing points past the bytes held.
+    QCOMPARE(data->GetRecordPtr(count), count > 0 ? data->GetRecord(0) : nullptr);
+    QVERIFY(data->RecordByAge(count) == nullptr);
+    if (count > 0) {
+        QCOMPARE(data->FindRecord(0)->Close, count == 2 ? 11.0f : 10.0f);
+        QCOMPARE(data->FindRecord(0), data->GetRecord(count - 1));
+    }
+}
+
+void TestDataFile::agesAndArrays()
+{
+    TempProgramFolder folder;
+    folder.writeFile("Data/kdata/SZ000001.day",
+                     bytesOf({day(45000, 10, 100), day(45001, 11, 200), day(45004, 10.5f, 300)}));
+    const TDayData *newest = nullptr;
+    std::shared_ptr<IDataFile> holder;
+    {
+        const std::shared_ptr<IDataFile> data = std::make_shared<TDataFile>("SZ000001", "day");
+        holder = data;
+        QCOMPARE(data->GetCount(), 3);
+        newest = data->FindRecord(0);
+        QVERIFY(newest);
+        QCOMPARE(newest->Date, 45004.0);
+        QCOMPARE(data->FindRecord(2)->Date, 45000.0);
+        QVERIFY(data->FindRecord(3) == nullptr);
+        QVERIFY(data->FindRecord(20000) == nullptr);
+        // Negative ages arrive as 16-bit keys above 20000 and find nothing in a day file.
+        QVERIFY(data->FindRecord(quint16(-1)) == nullptr);
+        QVERIFY(data->FindRecord(quint16(-30)) == nullptr);
+        QCOMPARE(data->RecordByAge(0), newest);
+        QCOMPARE(data->RecordByAge(2)->Date, 45000.0);
+        QVERIFY(data->RecordByAge(-1) == nullptr);
+        QVERIFY(data->RecordByAge(3) == nullptr);
+
+        QCOMPARE(data->GetCloseArray(), TArrayOfSingle({10, 11, 10.5f}));
+        QCOMPARE(data->GetChangeArray(), TArrayOfSingle({0, 1, -0.5f}));
+        QCOMPARE(data->GetVolumeArray(), TArrayOfSingle({100, 200, 300}));
+    }
+    // The records stay in place as long as any holder lives.
+    QCOMPARE(holder->FindRecord(0), newest);
+    QCOMPARE(newest->Close, 10.5f);
+}
+
+void TestDataFile::keyBisection()
+{
+    TempProgramFolder folder;
+    folder.writeFile("Data/kdata/KEYS.day",
+                     bytesOf({keyed(20001, 1), keyed(30000, 2), keyed(40000, 3), keyed(50000, 4),
+                              keyed(65535, 5)}));
+    const std::shared_ptr<IDataFile> data = std::make_shared<TDataFile>("KEYS", "day");
+    QCOMPARE(data->IndexOfKey(20001), 0);
+    QCOMPARE(data->IndexOfKey(40000), 2);
+    QCOMPARE(data->IndexOfKey(65535), 4);
+    QCOMPARE(data->IndexOfKey(45000), -1);
+    QCOMPARE(data->IndexOfKey(0), -1);
+    QCOMPARE(data->FindRecord(50000)->Close, 4.0f);
+    QCOMPARE(data->FindRecord(65535)->Close, 5.0f);
+    QVERIFY(data->FindRecord(60000) == nullptr);
+    // Ages up to 20000 never take the bisection.
+    QCOMPARE(data->FindRecord(1)->Close, 4.0f);
+    QCOMPARE(data->SearchIndex(30000, 1, 1), 1);
+    QCOMPARE(data->SearchIndex(30000, 2, 4), -1);
+    // Bounds beyond the records find nothing rather than read past them.
+    QCOMPARE(data->SearchIndex(30000, 3, 1000), -1);
+    QCOMPARE(data->SearchIndex(30000, -1000, -3), -1);
+}
+
+void TestDataFile::namesAreTrimmed()
+{
+    TempProgramFolder folder;
+    folder.writeFile("Data/kdata/SH600000.day", bytesOf({day(45000, 10)}));
+    const std::shared_ptr<IDataFile> data = std::make_shared<TDataFile>("  SH600000 ", " day\t");
+    QCOMPARE(data->GetCode(), QStringLiteral("SH600000"));
+    QCOMPARE(data->GetFileName(), folder.path() + "Data/kdata/SH600000.day");
+    QCOMPARE(data->GetCount(), 1);
+    QCOMPARE(data->GetRecordSize(), 72);
+    QCOMPARE(data->GetHeaderSize(), 0);
+}
+
+void TestDataFile::dayRecordLayout()
+{
+    TDayData d;
+    d.Date = 45292.75;
+    d.Open = 1.5f;
+    d.High = 2.5f;
+    d.Low = 0.5f;
+    d.Close = 2.25f;
+    d.Volume = 1234;
+    d.Turnover = 5678;
+    for (int i = 0; i < 10; ++i)
+        d.Signals[i] = float(i) - 3.5f;
+    const QByteArray bytes = bytesOf({d});
+    QCOMPARE(bytes.size(), 72);
+    QCOMPARE(readAt<double>(bytes, 0), 45292.75);
+    // Doubles and singles are little-endian IEEE 754: check one of each byte by byte.
+    QCOMPARE(bytes.mid(0, 8), QByteArray::fromHex("00000000981de640"));
+    QCOMPARE(bytes.mid(8, 4), QByteArray::fromHex("0000c03f"));
+    QCOMPARE(readAt<float>(bytes, 12), 2.5f);
+    QCOMPARE(readAt<float>(bytes, 16), 0.5f);
+    QCOMPARE(readAt<float>(bytes, 20), 2.25f);
+    QCOMPARE(readAt<float>(bytes, 24), 1234.0f);
+    QCOMPARE(readAt<float>(bytes, 28), 5678.0f);
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(readAt<float>(bytes, 32 + 4 * i), float(i) - 3.5f);
+
+    // What a loader writes is what the reader returns, field for field.
+    TempProgramFolder folder;
+    QVERIFY(QDir().mkpath(folder.path() + "Data/kdata"));
+    QVERIFY(WriteDayFile(CacheFileName("SH600001", "day"), {d, day(45293, 3)}));
+    const std::shared_ptr<IDataFile> data = std::make_shared<TDataFile>("SH600001", "day");
+    QCOMPARE(data->GetCount(), 2);
+    QCOMPARE(QByteArray(data->GetMemory(), 72), bytes);
+}
+
+void TestDataFile::tikRecordLayoutAndRoundTrip()
+{
+    TTikData t;
+    t.Time = DayNumber::fromDateTime(QDateTime(QDate(2024, 1, 2), QTime(9, 31)));
+    t.setPrice(12.5f);
+    t.Values[TTikData::Field3Index] = 7;
+    t.setTurnover(99000);
+    t.setVolume(310);
+    t.Values[13] = 13;
+    t.Values[18] = 18;
+    t.Values[21] = 21;
+    t.Values[26] = 26;
+    TTikData second = t;
+    second.Time += 1.0 / 1440;
+    second.setPrice(12.75f);
+
+    TempProgramFolder folder;
+    QVERIFY(QDir().mkpath(folder.path() + "Data/kdata"));
+    const QString file = CacheFileName("SH600000", "tik");
+    QVERIFY(WriteTikFile(file, {t, second}));
+    const QByteArray bytes = folder.readFile("Data/kdata/SH600000.tik");
+    QCOMPARE(bytes.size(), 2 * 155);
+    QCOMPARE(bytes.left(23), QByteArray(23, '\0'));
+    QCOMPARE(readAt<double>(bytes, 23), t.Time);
+    QCOMPARE(readAt<float>(bytes, 51), 12.5f);
+    QCOMPARE(readAt<float>(bytes, 55), 7.0f);
+    QCOMPARE(readAt<float>(bytes, 59), 99000.0f);
+    QCOMPARE(readAt<float>(bytes, 63), 310.0f);
+    QCOMPARE(readAt<float>(bytes, 83), 13.0f);
+    QCOMPARE(readAt<float>(bytes, 103), 18.0f);
+    QCOMPARE(readAt<float>(bytes, 115), 21.0f);
+    QCOMPARE(readAt<float>(bytes, 135), 26.0f);
+    QCOMPARE(bytes.mid(31, 20), QByteArray(20, '\0'));
+    QCOMPARE(bytes.mid(139, 16), QByteArray(16, '\0'));
+    QCOMPARE(readAt<float>(bytes, 155 + 51), 12.75f);
+
+    const TArrayTikData back = ReadTikFile(file);
+    QCOMPARE(back.size(), 2);
+    QCOMPARE(QByteArray(reinterpret_cast<const char *>(back.constData()), 2 * 155), bytes);
+    QCOMPARE(back[1].Price(), 12.75f);
+
+    // A cut last record is dropped: the count rounds down.
+    folder.writeFile("Data/kdata/SH600000.tik", bytes + bytes.left(154));
+    QCOMPARE(ReadTikFile(file).size(), 2);
+    folder.writeFile("Data/kdata/SH600000.tik", bytes.left(154));
+    QCOMPARE(ReadTikFile(file).size(), 0);
+    QCOMPARE(ReadTikFile(folder.file("Data/kdata/none.tik")).size(), 0);
+}
+
+void TestDataFile::saveReplacesWholeAndKeepsPartialTail()
+{
+    TempProgramFolder folder;
+    const QByteArray original = bytesOf({day(45000, 10)}) + QByteArray("\x01\x02\x03", 3);
+    folder.writeFile("Data/kdata/SH600000.day", original);
+    const std::shared_ptr<IDataFile> data = std::make_shared<TDataFile>("SH600000", "day");
+    QCOMPARE(data->GetCount(), 1);
+
+    // A newer file is replaced by the bytes held, trailing partial record included.
+    folder.writeFile("Data/kdata/SH600000.day", bytesOf({day(1, 1), day(2, 2), day(3, 3)}));
+    QVERIFY(data->Save());
+    QCOMPARE(folder.readFile("Data/kdata/SH600000.day"), original);
+    QCOMPARE(QDir(folder.path() + "Data/kdata").entryList(QDir::Files), QStringList{"SH600000.day"});
+
+    // No file loaded: nothing is written.
+    const std::shared_ptr<IDataFile> none = std::make_shared<TDataFile>("SH600009", "day");
+    QVERIFY(!none->Save());
+    QVERIFY(!QFile::exists(none->GetFileName()));
+}
+
+void TestDataFile::writesFailWithoutFolder()
+{
+    TempProgramFolder folder;   // no Data/kdata
+    QVERIFY(!WriteTikFile(CacheFileName("SH600000", "tik"), {TTikData{}}));
+    QVERIFY(!WriteDayFile(CacheFileName("SH600000", "day"), {day(1, 1)}));
+    QVERIFY(!QDir(folder.path() + "Data").exists());
+}
+
+void TestDataFile::unreadableFileThrows()
+{
+    TempProgramFolder folder;
+    QVERIFY(QDir().mkpath(folder.path() + "Data/kdata/SH600000.day"));   // a folder by that name
+    QVERIFY_THROWS_EXCEPTION(Error, TDataFile("SH600000", "day"));
+}
+
+QTEST_GUILESS_MAIN(TestDataFile)
+#include "tst_DataFile.moc"
