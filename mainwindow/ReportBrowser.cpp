@@ -2,6 +2,7 @@
 #include "desktop/WindowOwners.h"
 
 #include "ReportState.h"
+#include "platform/Clock.h"
 #include "ReportActions.h"
 #include "ReportRows.h"
 #include "ReportListHandlers.h"
@@ -410,7 +411,7 @@ void ReportBrowser::fillNewestDates()
     try {
         base = ShortDate::strToDateTime(ContentList->topLevelItem(0)->text(1)).date();
     } catch (const Error &) {
-        base = QDate::currentDate();
+        base = Clock::today();
     }
     QStringList entries{QStringLiteral("最新报告")};
     for (int day = 0; day < NewestDays; ++day)

@@ -17,7 +17,8 @@ namespace {
 
 // A request gives up when the main thread has seen neither its request's end nor any event
 // for this long.
-constexpr int QuietLimitMs = 5000;
+constexpr int DefaultQuietLimitMs = 5000;
+int g_quietLimitMs = DefaultQuietLimitMs;   // main thread only
 // How often the shut-down looks whether the aborted requests have ended.
 constexpr int AbortCheckMs = 5;
 
@@ -49,7 +50,7 @@ QString CallSoap(const QString &operation, const QStringList &params)
         {
             const ListedThread listed(thread);
             completed = WaitWhileEventsFlow(
-                [&](const WorkEnded &ended) { thread->perform(request, ended); }, QuietLimitMs);
+                [&](const WorkEnded &ended) { thread->perform(request, ended); }, g_quietLimitMs);
             request->markTerminated();
             // A given-up request is waited for, handling no input, until its worker has ended.
             request->waitForEnd();
@@ -59,6 +60,11 @@ QString CallSoap(const QString &operation, const QStringList &params)
     } catch (...) {
         return QString();
     }
+}
+
+void SetSoapQuietLimit(int milliseconds)
+{
+    g_quietLimitMs = milliseconds > 0 ? milliseconds : DefaultQuietLimitMs;
 }
 
 void ClearSoapThreadList()

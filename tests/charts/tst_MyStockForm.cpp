@@ -6,7 +6,7 @@
 #include "service/UserInfo.h"
 #include "service/appserver.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -21,7 +21,8 @@
 
 namespace {
 
-// Answers the next input dialog with the text (or cancels it when the text is null).
+// Answers the next input dialog with the text (or cancels it when the text is null). The input
+// dialog is a real modal window with no advance answer, so it is watched for and closed.
 void answerInput(const QString &text)
 {
     auto *timer = new QTimer(qApp);
@@ -85,7 +86,9 @@ private slots:
         m_form->show();
         QCOMPARE(codes(m_form->MyStockListview), QStringList({"600000", "000001", "600036"}));
         QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(1), QStringLiteral("浦发银行"));
-        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(2).size(), 10);
+        // The demo dates codes it has not seen added 30 days back; the list shows the date as sent.
+        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(2),
+                 QDate::currentDate().addDays(-30).toString(QStringLiteral("yyyy-MM-dd")));
         m_form->hide();
         m_form->show();   // a list already shown is not fetched again
         m_form->hide();
@@ -112,7 +115,7 @@ private slots:
         QFETCH(bool, asksService);
         const int calls = m_demo.callCount("addmystockcode");
         const QStringList before = recordCodes();
-        ModalAnswerer answerer({QMessageBox::Ok});
+        MessageBoxAnswers answerer({QMessageBox::Ok});
         answerInput(input);
         m_form->bsSkinSpeedButton1->click();
         QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -123,7 +126,7 @@ private slots:
     void addAndDelete()
     {
         {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             answerInput(QStringLiteral(" 600519 "));
             m_form->bsSkinSpeedButton1->click();
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("添加自选股成功")});
@@ -144,13 +147,13 @@ private slots:
         view->clearSelection();
         view->topLevelItem(view->topLevelItemCount() - 1)->setSelected(true);
         {
-            ModalAnswerer answerer({QMessageBox::No});
+            MessageBoxAnswers answerer({QMessageBox::No});
             m_form->bsSkinSpeedButton2->click();
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("确实要删除此股票吗?")});
             QCOMPARE(m_demo.callCount("addmystockcode"), calls);
         }
         {
-            ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Yes, QMessageBox::Ok});
             m_form->bsSkinSpeedButton2->click();
             QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "删除自选股成功"}));
         }
@@ -167,7 +170,7 @@ private slots:
         new QTreeWidgetItem(view, {"600519", QStringLiteral("贵州茅台"), "2026-01-01"});
         view->clearSelection();
         view->topLevelItem(view->topLevelItemCount() - 1)->setSelected(true);
-        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+        MessageBoxAnswers answerer({QMessageBox::Yes, QMessageBox::Ok});
         m_form->bsSkinSpeedButton2->click();
         QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "自选股中没有该股票"}));
         QVERIFY(codes(view).contains("600519"));
@@ -178,7 +181,7 @@ private slots:
     void viewRebuiltDuringRemoval()
     {
         {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             answerInput(QStringLiteral("600519"));
             m_form->bsSkinSpeedButton1->click();
         }
@@ -190,7 +193,7 @@ private slots:
 
         QCOMPARE(m_demo.get("/demo/control?delay=400").left(10), QByteArray("delay=400\n"));
         QTimer::singleShot(200, m_form.get(), [this] { m_form->RefreshListButtonClick(); });
-        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+        MessageBoxAnswers answerer({QMessageBox::Yes, QMessageBox::Ok});
         m_form->bsSkinSpeedButton2->click();
         QCOMPARE(m_demo.get("/demo/control?delay=0").left(8), QByteArray("delay=0\n"));
         QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "删除自选股成功"}));
@@ -252,10 +255,7 @@ private slots:
     }
 
 private:
-    QStringList lastRequest() const
-    {
-        return QString::fromUtf8(m_demo.get("/demo/lastrequest?op=addmystockcode")).split(u'\n');
-    }
+    QStringList lastRequest() const { return m_demo.lastRequest(QStringLiteral("addmystockcode")); }
 
     DemoService m_demo;
     std::unique_ptr<TempProgramFolder> m_folder;

@@ -12,15 +12,21 @@
 
 #include "desktop/ServiceWebPage.h"
 #include "desktop/WebFormUnit.h"
+#include "platform/Clock.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileIni.h"
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/EventLoopWait.h"
+#include "support/FreePort.h"
+#include "support/LoginDriver.h"
+#include "support/MessageBoxAnswers.h"
+#include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -67,15 +73,6 @@ QStringList logLines(const TempProgramFolder &folder)
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-QString unusedServiceHost()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 // One login dialog on screen, its controls found by name.
@@ -167,6 +164,7 @@ void TestLoginForm::init()
 void TestLoginForm::cleanup()
 {
     setMainFormWidget(nullptr);
+    Clock::reset();
     QVERIFY(m_demo->setVersion(QStringLiteral("1.0")));
 }
 
@@ -197,25 +195,12 @@ void TestLoginForm::showLoginForm()
     QFETCH(bool, logIn);
     TempProgramFolder folder(m_demo->baseUrl());
     writeFreshCodeTables(folder);
-    // The dialog is modal: act on it from the event loop once its update check is done.
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [&] {
-        auto *login = LoginForm ? LoginForm->findChild<QPushButton *>(QStringLiteral("LoginButton")) : nullptr;
-        if (!login || !LoginForm->isVisible() || !login->isEnabled())
-            return;
-        driver.stop();
-        if (logIn) {
-            LoginForm->findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(QStringLiteral("demo"));
-            LoginForm->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("stock888"));
-            login->click();
-        } else {
-            LoginForm->findChild<QPushButton *>(QStringLiteral("bsSkinButton2"))->click();
-        }
-    });
-    driver.start(20);
+    // The dialog is modal: the driver acts on it from the event loop once its update check is done.
+    const LoginDriver driver(logIn ? LoginDriver::demoUser() : QString(), LoginDriver::demoPassword());
     QCOMPARE(ShowLoginForm(), logIn);
     QVERIFY(LoginForm);   // kept for the run
     QVERIFY(!LoginForm->isVisible());
+    QVERIFY(driver.sawDialog());
     QCOMPARE(UserInfo.UserName, logIn ? QStringLiteral("demo") : QString());
 }
 
@@ -225,7 +210,7 @@ void TestLoginForm::keys()
     Dialog dialog;
     QVERIFY(dialog.showReady());
     QApplication::setActiveWindow(dialog.form.get());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
 
     dialog.userName->setFocus();
     QTest::keyClick(dialog.userName, Qt::Key_Return);
@@ -240,7 +225,8 @@ void TestLoginForm::keys()
     dialog.password->setText(QStringLiteral("stock888"));
     QTest::keyClick(dialog.password, Qt::Key_Return);
     QTest::keyClick(dialog.password, Qt::Key_Escape);
-    QTest::qWait(200);
+    // A login or a close, even one posted for later, has run once the events posted so far are handled.
+    QVERIFY(handlePostedEvents());
     QVERIFY(dialog.form->isVisible());
     QVERIFY(UserInfo.UserName.isEmpty());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("log.log"))));
@@ -266,7 +252,7 @@ void TestLoginForm::emptyFields()
     Dialog dialog;
     QVERIFY(dialog.showReady());
     QApplication::setActiveWindow(dialog.form.get());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     dialog.logIn(user, password);
     QTRY_COMPARE(answerer.texts(), QStringList{message});
     QVERIFY(dialog.form->focusWidget());
@@ -295,7 +281,7 @@ void TestLoginForm::refused()
     TempProgramFolder folder(m_demo->baseUrl());
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     dialog.logIn(user, password, true, true);
     QTRY_COMPARE(answerer.texts(), QStringList{message});
     QTRY_VERIFY(dialog.login->isEnabled());
@@ -334,7 +320,7 @@ void TestLoginForm::loggedIn()
     writeFreshCodeTables(folder);
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     dialog.logIn(user, password);
     QTRY_COMPARE(dialog.form->result(), int(QDialog::Accepted));
     QVERIFY(!dialog.form->isVisible());
@@ -458,7 +444,7 @@ void TestLoginForm::connectionError()
         folder.writeFile(QStringLiteral("log.log/keep"), "x");
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     dialog.logIn(user, user == QLatin1String("demo") ? QStringLiteral("stock888") : user, true);
     QTRY_COMPARE(answerer.texts(), QStringList{QStringLiteral("网络连接错误,请重试")});
     QVERIFY(dialog.login->isEnabled());
@@ -474,8 +460,7 @@ void TestLoginForm::codeTableAge_data()
     QTest::newRow("1 h 59 min ago") << qint64(-(2 * 3600 - 60)) << false;
     QTest::newRow("2 h ago") << qint64(-2 * 3600) << true;
     QTest::newRow("1 h 59 min ahead") << qint64(2 * 3600 - 60) << false;
-    // A little more than two hours ahead, so that the test's own time does not bring it under.
-    QTest::newRow("2 h ahead") << qint64(2 * 3600 + 30) << true;
+    QTest::newRow("2 h ahead") << qint64(2 * 3600) << true;
 }
 
 void TestLoginForm::codeTableAge()
@@ -483,12 +468,14 @@ void TestLoginForm::codeTableAge()
     QFETCH(qint64, ageSeconds);
     QFETCH(bool, fetched);
     TempProgramFolder folder(m_demo->baseUrl());
-    const QDateTime written = QDateTime::currentDateTime().addSecs(ageSeconds);
+    const QDateTime written(QDate(2026, 3, 2), QTime(10, 0));
+    Clock::setFixed(written.addSecs(-ageSeconds));
     for (const QString &name : {QStringLiteral("codetable.dat"), QStringLiteral("codetablehk.dat")}) {
         folder.writeFile(name, "old");
         QFile file(folder.file(name));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
     }
     Dialog dialog;
     QVERIFY(dialog.showReady());
@@ -543,23 +530,26 @@ void TestLoginForm::updateCheck()
     TempProgramFolder folder(m_demo->baseUrl());
     if (!verFile.isEmpty())
         folder.writeFile(QStringLiteral("ver.dll"), verFile);
-    folder.writeRecorder(QStringLiteral("update"));
+    const ShellRecorder shell;
     QVERIFY(m_demo->setVersion(announced));
     QWidget mainWindow;
     mainWindow.show();
     setMainFormWidget(&mainWindow);
 
     Dialog dialog;
-    QVERIFY(dialog.showReady());
     if (updates) {
-        QCOMPARE(folder.recorded(QStringLiteral("update")), QStringList{});   // started without arguments
-        QVERIFY(QFile::exists(folder.file(QStringLiteral("update.ran"))));
+        dialog.form->show();
+        // The updater is started without arguments, the client ends.
+        QTRY_COMPARE_WITH_TIMEOUT(shell.started().size(), 1, 10000);
+        QCOMPARE(QDir::cleanPath(shell.started().first().program), QDir::cleanPath(folder.file(QStringLiteral("update"))));
+        QCOMPARE(shell.started().first().arguments, QStringList{});
+        QTRY_VERIFY(!dialog.form->isVisible());
         QVERIFY(!mainWindow.isVisible());
-        QVERIFY(!dialog.form->isVisible());
         QCOMPARE(dialog.form->result(), int(QDialog::Rejected));
     } else {
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(folder.file(QStringLiteral("update.ran"))));
+        // The check has ended once the user may log in: the updater would have been started by then.
+        QVERIFY(dialog.showReady());
+        QVERIFY(shell.started().isEmpty());
         QVERIFY(mainWindow.isVisible());
         QVERIFY(dialog.form->isVisible());
     }
@@ -568,19 +558,20 @@ void TestLoginForm::updateCheck()
 void TestLoginForm::serviceDown()
 {
     TempProgramFolder folder(unusedServiceHost());
-    folder.writeRecorder(QStringLiteral("update"));
+    const ShellRecorder shell;
     Dialog dialog;
     QVERIFY(dialog.showReady());   // no answer: no update
-    ModalAnswerer answerer;
+    QVERIFY(shell.started().isEmpty());
+    MessageBoxAnswers answerer;
     dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"), true, true);
     QTRY_COMPARE(logLines(folder).size(), 1);
     QTRY_VERIFY(dialog.login->isEnabled());
-    QTest::qWait(100);
+    QVERIFY(handlePostedEvents());
     QVERIFY(answerer.texts().isEmpty());
     QVERIFY(dialog.form->isVisible());
     QVERIFY(UserInfo.UserName.isEmpty());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("marvosk.ini"))));
-    QVERIFY(!QFile::exists(folder.file(QStringLiteral("update.ran"))));
+    QVERIFY(shell.started().isEmpty());
 }
 
 void TestLoginForm::cancelDuringLogin_data()
@@ -599,7 +590,7 @@ void TestLoginForm::cancelDuringLogin()
     writeFreshCodeTables(folder);
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QVERIFY(m_demo->setDelay(600));
     bool visibleAfterCancel = false;
     QTimer::singleShot(200, dialog.form.get(), [&] {
@@ -618,7 +609,7 @@ void TestLoginForm::signUpPage()
     TempProgramFolder folder(m_demo->baseUrl());
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QString caption;
     QSize size;
     bool submitted = false;

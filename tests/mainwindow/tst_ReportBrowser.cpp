@@ -1,6 +1,6 @@
 // The report browser against the demo service, offscreen: categories and their condition
 // texts, paging, the filter list, sorting, the class-list filter, the search, and opening,
-// downloading and previewing reports with stand-in viewers.
+// downloading and previewing reports, with the viewers' starts recorded.
 
 #include "mainwindow/DownLoadFileUnit.h"
 #include "mainwindow/MainUnit.h"
@@ -17,7 +17,8 @@
 #include "service/UserInfo.h"
 #include "service/appserver.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
+#include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 #include "desktop/WindowOwners.h"
 
@@ -91,14 +92,24 @@ private slots:
         m_folder = std::make_unique<TempProgramFolder>(m_demo.baseUrl());
         QVERIFY(m_folder->installFile(QStringLiteral("writer.ini")));
         QVERIFY(m_folder->installFile(QStringLiteral("trade.ini")));
-        // Stand-in viewers that record how many arguments they got and the first one.
-        for (const QString viewer : {"Reader/Foxit Reader", "Reader/wordview"}) {
-            m_folder->writeFile(viewer, QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1.ran'\n")
-                                            .arg(m_folder->file(viewer)).toUtf8());
-            QFile::setPermissions(m_folder->file(viewer), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+    }
+
+    void cleanupTestCase() { m_folder.reset(); }
+
+    // Every function starts from a browser of its own, on a fresh report state, with the
+    // viewers recorded in place of started.
+    void init()
+    {
         UserInfo.UserName = QStringLiteral("demo");
         UserInfo.Password = QStringLiteral("stock888");
+        CurReportKind = 0;
+        CurPage = 0;
+        PageCount = 0;
+        CurWhere.clear();
+        FilterWhere.clear();
+        SortColumn = 0;
+        SortAscending = false;
+        m_shell = std::make_unique<ShellRecorder>();
 
         m_host = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_host.get());
@@ -117,11 +128,19 @@ private slots:
         setMainFormWidget(m_host.get());
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         setMainFormWidget(nullptr);
+        m_browser = nullptr;
         m_host.reset();
-        m_folder.reset();
+        m_shell.reset();
+        m_demo.get("/demo/reports?count=2400");
+        for (const QString name : {"trade", "writer"}) {
+            if (QFile::exists(m_folder->file(name + ".away")))
+                QFile::rename(m_folder->file(name + ".away"), m_folder->file(name + ".ini"));
+        }
+        QDir(m_folder->file("download")).removeRecursively();
+        QDir().mkpath(m_folder->file("download"));
     }
 
     void categories_data()
@@ -197,6 +216,7 @@ private slots:
 
     void missingClassFiles()
     {
+        // (cleanup puts the files back)
         QFile::rename(m_folder->file("trade.ini"), m_folder->file("trade.away"));
         QFile::rename(m_folder->file("writer.ini"), m_folder->file("writer.away"));
         m_browser->fundReportProcc();
@@ -216,8 +236,6 @@ private slots:
         m_browser->OrganReportProcc();
         QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 2);
         QCOMPARE(texts(m_browser->ClassList, 0), QStringList{QStringLiteral("全部")});
-        QFile::rename(m_folder->file("trade.away"), m_folder->file("trade.ini"));
-        QFile::rename(m_folder->file("writer.away"), m_folder->file("writer.ini"));
     }
 
     void paging()
@@ -246,7 +264,7 @@ private slots:
         QCOMPARE(m_browser->CurrPageCaption->text(), QStringLiteral("%1/%2").arg(pages + 5).arg(pages));
 
         for (const QString bad : {"abc", "0", "-3"}) {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             m_browser->PageList->setEditText(bad);
             m_browser->jumpButton->click();
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("请输入正确的数值")});
@@ -260,7 +278,6 @@ private slots:
         QCOMPARE(PageCount, 900);
         QCOMPARE(m_browser->PageList->count(), 501);
         QCOMPARE(m_browser->PageList->itemText(500), QStringLiteral("501"));
-        QCOMPARE(m_demo.get("/demo/reports?count=2400"), QByteArray("count=2400\n"));
     }
 
     void failReply()
@@ -270,7 +287,7 @@ private slots:
         const QStringList filters = texts(m_browser->filterList, 0);
         UserInfo.Password = QStringLiteral("wrong");
         {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             QVERIFY(!m_browser->LoadReportList(4, "1", QStringLiteral("(title like '%基金%')")));
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("用户名或密码错误")});
         }
@@ -281,7 +298,7 @@ private slots:
         QCOMPARE(texts(m_browser->filterList, 0), filters);
 
         // A condition the service cannot read is a failure with its message too.
-        ModalAnswerer second({QMessageBox::Ok});
+        MessageBoxAnswers second({QMessageBox::Ok});
         QVERIFY(!m_browser->LoadReportList(9, "1", QStringLiteral("(writer=")));
         QCOMPARE(second.texts().size(), 1);
         QVERIFY(second.texts().first().startsWith(QStringLiteral("查询条件有误")));
@@ -298,7 +315,7 @@ private slots:
         QVERIFY(!ids.isEmpty());
         QVERIFY(!ids.contains(QString()));
         {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             QVERIFY(!m_browser->LoadReportList(1, "1", QStringLiteral("(writer=")));
             QCOMPARE(answerer.texts().size(), 1);
         }
@@ -374,8 +391,7 @@ private slots:
                 writerEntry = entry;
         }
         QVERIFY(dateEntry && writerEntry);
-        // Every date and writer once, "明川证券" hidden behind "明川证券研究所" only when that
-        // came first.
+        // Every date and writer once.
         const QStringList captions = texts(filter, 0);
         QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), captions.size());
 
@@ -403,6 +419,40 @@ private slots:
         const QStringList sorted = texts(list, 6);
         writerEntry->setCheckState(0, Qt::Unchecked);
         QCOMPARE(texts(list, 6), sorted);
+    }
+
+    // A writer is not listed when an entry listed before it begins with its name: "明川证券"
+    // after "明川证券研究所" has no entry of its own, before it both have one.
+    void filterListSkipsANameThatBeginsAnEarlierOne()
+    {
+        const QString institute = QStringLiteral("明川证券研究所");
+        const QString house = QStringLiteral("明川证券");
+        const QString where = QStringLiteral("((writer='%1')or(writer='%2'))").arg(institute, house);
+        QStringList writersInLoad;
+        bool instituteFirst = false;
+        bool houseFirst = false;
+        for (int page = 1; page <= 20 && !(instituteFirst && houseFirst); ++page) {
+            QVERIFY(m_browser->LoadReportList(4, QString::number(page), where));
+            if (m_browser->ContentList->topLevelItemCount() == 0)
+                break;
+            writersInLoad = texts(m_browser->ContentList, 2);
+            if (!writersInLoad.contains(institute) || !writersInLoad.contains(house))
+                continue;
+            QStringList writerEntries;
+            for (int i = 0; i < m_browser->filterList->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *entry = m_browser->filterList->topLevelItem(i);
+                if (entry->data(0, Qt::UserRole).toString() == QLatin1String("2"))
+                    writerEntries.append(entry->text(0));
+            }
+            if (writersInLoad.first() == institute) {
+                instituteFirst = true;
+                QCOMPARE(writerEntries, QStringList{institute});
+            } else {
+                houseFirst = true;
+                QCOMPARE(writerEntries, (QStringList{house, institute}));
+            }
+        }
+        QVERIFY2(instituteFirst && houseFirst, "the demo's pages show both orders");
     }
 
     void sorting()
@@ -517,7 +567,7 @@ private slots:
         m_browser->fundReportProcc();
         QVERIFY(lastRequest("getcontentlist2").value(5).endsWith(QStringLiteral(" and(1=1)")));
 
-        ModalAnswerer answerer({QMessageBox::Ok});
+        MessageBoxAnswers answerer({QMessageBox::Ok});
         m_browser->SearchKey->setText(QStringLiteral("   "));
         m_browser->SearchButton->click();
         QCOMPARE(answerer.texts(), QStringList{QStringLiteral("关键字不能为空")});
@@ -541,8 +591,8 @@ private slots:
         const QString path = reportPath(row);
         QFile::remove(path);
         const int contents = m_demo.callCount("getcontent");
-        ModalAnswerer answerer({kind == "query no" ? QMessageBox::No : QMessageBox::Yes});
-        const QStringList viewedBefore = viewed(path);
+        MessageBoxAnswers answerer({kind == "query no" ? QMessageBox::No : QMessageBox::Yes});
+        const qsizetype viewedBefore = viewed(path).size();
         ContentListDblClick(m_browser->ContentList);
         if (kind == "query no") {
             QCOMPARE(answerer.texts().size(), 1);
@@ -554,7 +604,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         QCOMPARE(QFile(path).size(), m_demo.get(contentAddress(id).mid(m_demo.baseUrl().size())).size());
         QCOMPARE(ReportRows::imageIndex(m_browser->ContentList->topLevelItem(0)), ReportRows::DownloadedImage);
-        QTRY_COMPARE(viewed(path).size(), viewedBefore.size() + 1);
+        QCOMPARE(viewed(path).size(), viewedBefore + 1);
         // Nothing but the report's own file in the folder: no partial file left.
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
         QFile::remove(path);
@@ -568,15 +618,15 @@ private slots:
         m_folder->writeFile("download/" + QFileInfo(path).fileName(), "old");
         const int accesses = m_demo.callCount("getaccess");
         {
-            ModalAnswerer answerer({QMessageBox::Yes});
+            MessageBoxAnswers answerer({QMessageBox::Yes});
             const int before = viewed(path).size();
             ContentListDblClick(m_browser->ContentList);
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("本地已有相同名称的文档，是否打开文档？")});
             QCOMPARE(m_demo.callCount("getaccess"), accesses);
-            QTRY_COMPARE(viewed(path).size(), before + 1);
+            QCOMPARE(viewed(path).size(), before + 1);
         }
         {
-            ModalAnswerer answerer({QMessageBox::No});
+            MessageBoxAnswers answerer({QMessageBox::No});
             ContentListDblClick(m_browser->ContentList);
             QCOMPARE(m_demo.callCount("getaccess"), accesses + 1);
             QVERIFY(QFile(path).size() > 3);   // fetched again
@@ -595,7 +645,7 @@ private slots:
         QCOMPARE(ReportRows::imageIndex(m_browser->ContentList->topLevelItem(0)), ReportRows::NoImage);
         m_folder->writeFile("download/" + QFileInfo(path).fileName(), "earlier");
         {
-            ModalAnswerer answerer({QMessageBox::No});
+            MessageBoxAnswers answerer({QMessageBox::No});
             ContentListDblClick(m_browser->ContentList);
         }
         QCOMPARE(m_folder->readFile("download/" + QFileInfo(path).fileName()), QByteArray("earlier"));
@@ -623,7 +673,6 @@ private slots:
         QVERIFY(!QFile::exists(target));
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList());
         QCOMPARE(ReportRows::imageIndex(m_browser->ContentList->topLevelItem(0)), ReportRows::NoImage);
-        QTest::qWait(200);
         QCOMPARE(viewed(target).size(), viewedBefore);
     }
 
@@ -838,7 +887,6 @@ private slots:
         QVERIFY(!received);
         QVERIFY(!QFile::exists(target));
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList());
-        QTest::qWait(200);
         QCOMPARE(viewed(target).size(), viewedBefore);
     }
 
@@ -862,10 +910,7 @@ private:
         (m_browser->*handlers.value(handler))();
     }
 
-    QStringList lastRequest(const QString &operation) const
-    {
-        return QString::fromUtf8(m_demo.get("/demo/lastrequest?op=" + operation)).split(u'\n');
-    }
+    QStringList lastRequest(const QString &operation) const { return m_demo.lastRequest(operation); }
 
     // The first report whose access and content answers are of the kinds asked for (content
     // "FILE" with a file that downloads, "MISSING" for a file address that fails, "TEXT",
@@ -911,15 +956,21 @@ private:
         return m_folder->file("download/" + CleanFileName(row->text(2) + "." + ReportRows::type(row)));
     }
 
-    QStringList viewed(const QString &path) const
+    // The starts of the viewer the file's type calls for, with the file as its one argument.
+    QList<ShellRecorder::Start> viewed(const QString &path) const
     {
-        const QString viewer = path.toLower().endsWith(".pdf") ? "Reader/Foxit Reader" : "Reader/wordview";
-        const QStringList lines = QString::fromUtf8(m_folder->readFile(viewer + ".ran")).split(u'\n', Qt::SkipEmptyParts);
-        return lines.filter(QRegularExpression("^1\\|" + QRegularExpression::escape(path) + "$"));
+        QList<ShellRecorder::Start> starts;
+        for (const ShellRecorder::Start &start : m_shell->started()) {
+            if (start.program == viewerProgram(path) && start.arguments == QStringList{path}
+                && QDir(start.workingDirectory) == QDir(m_folder->path()))
+                starts.append(start);
+        }
+        return starts;
     }
 
     DemoService m_demo;
     std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ShellRecorder> m_shell;
     std::unique_ptr<QWidget> m_host;
     ReportBrowser *m_browser = nullptr;
 };
