@@ -3,7 +3,7 @@
 // The day chart's drawing surface: two columns by four rows of cells, painted into an
 // off-screen image that is copied to the screen.
 
-#include "platform/Canvas.h"
+#include "charts/Canvas.h"
 
 #include <QImage>
 #include <QWidget>

@@ -4,7 +4,7 @@
 // beside each, from the chart state and the shared display settings.
 
 #include "charts/DayChartState.h"
-#include "platform/Canvas.h"
+#include "charts/Canvas.h"
 
 #include <QList>
 #include <QRect>

@@ -2,7 +2,7 @@
 
 // A one-row grid of text cells, each painted by the owner.
 
-#include "platform/Canvas.h"
+#include "charts/Canvas.h"
 
 #include <QStringList>
 #include <QWidget>

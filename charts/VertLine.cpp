@@ -1,7 +1,7 @@
 #include "charts/VertLine.h"
 
 #include "charts/DayChartGrid.h"
-#include "platform/TColor.h"
+#include "charts/TColor.h"
 
 #include <QPainter>
 
