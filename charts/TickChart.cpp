@@ -155,10 +155,8 @@ void TTickChart::SetPriceRange(double lower, double upper)
 
 void TTickChart::DrawTicks(const TArrayTikData &ticks, const TQuoteSnapshot &quote)
 {
-    if (quote.PrevClose > 0) {
-        SetPriceRange(0, 10000);
+    if (quote.PrevClose > 0)
         SetPriceRange(0.89 * quote.PrevClose, 1.11 * quote.PrevClose);
-    }
     const qsizetype count = ticks.size();
     QVector<double> keys(count);
     QVector<double> prices(count);
