@@ -1,5 +1,6 @@
 #include "charts/DayChartPainter.h"
 
+#include "charts/PaneMapping.h"
 #include "charts/fUtils.h"
 #include "platform/DayNumber.h"
 
@@ -134,7 +135,7 @@ bool TDayChartPainter::GetPriceRange(float &max, float &min)
     m_candidates.clear();
     const int v = m_state.VisibleBars();
     for (int i = 0; i < v; ++i) {
-        const TDayData *record = m_state.RecordOfAge(v + m_state.FFirst - i - 1);
+        const TDayData *record = m_state.RecordAtPosition(i);
         if (!record)
             continue;
         max = std::max(max, record->High);
@@ -187,7 +188,7 @@ bool TDayChartPainter::GetVolumeRange(float &max, float &min) const
     min = HighestSingle;
     const int v = m_state.VisibleBars();
     for (int i = 0; i < v; ++i) {
-        if (const TDayData *record = m_state.RecordOfAge(v + m_state.FFirst - i - 1)) {
+        if (const TDayData *record = m_state.RecordAtPosition(i)) {
             max = std::max(max, record->Volume);
             min = std::min(min, record->Volume);
         }
@@ -287,9 +288,8 @@ void TDayChartPainter::DrawSignalMarks(TCanvas &canvas, const QRect &pane, float
         const int w = m_state.FBarWidth;
         // The rightmost position carries no mark.
         for (int p = 0; p <= v - 2; ++p) {
-            const int age = v + m_state.FFirst - p - 1;
-            const TDayData *record = m_state.RecordOfAge(age);
-            const TDayData *older = m_state.RecordOfAge(age + 1);
+            const TDayData *record = m_state.RecordAtPosition(p);
+            const TDayData *older = m_state.RecordAtPosition(p - 1);   // a day older
             if (!record || !older)
                 continue;
             const float s = record->Signals[k];
@@ -324,15 +324,16 @@ void TDayChartPainter::DrawCandles(TCanvas &canvas, const QRect &pane, float top
     ColorBatch white;
     ColorBatch colored;
     ColorBatch hollow;
+    const TPaneMapping y(pane, top, bottom);
     for (int i = 0; i < v; ++i) {
-        const TDayData *record = m_state.RecordOfAge(v + m_state.FFirst - i - 1);
+        const TDayData *record = m_state.RecordAtPosition(i);
         if (!record)
             continue;
         const int x = i * w + w / 2;
-        const int yO = PriceToY(pane, record->Open, top, bottom);
-        const int yC = PriceToY(pane, record->Close, top, bottom);
-        const int yH = PriceToY(pane, record->High, top, bottom);
-        const int yL = PriceToY(pane, record->Low, top, bottom);
+        const int yO = y(record->Open);
+        const int yC = y(record->Close);
+        const int yH = y(record->High);
+        const int yL = y(record->Low);
         const TColor color = yO > yC ? clRed : (yO < yC ? clAqua : clLime);
         if (w > 2) {
             white.add(clWhite, verticalRun(x, yH, std::min(yO, yC)));
@@ -365,20 +366,12 @@ void TDayChartPainter::DrawTimeAxis(TCanvas &canvas, const QRect &cell, bool wit
     const int v = m_state.VisibleBars();
     const int w = m_state.FBarWidth;
     const int fontHeight = std::max(RoundHalfEven(RectHeight(cell) * 0.05) - 2, 2);
-    // Bar by bar, the month of each record is decoded once.
-    int previousMonth = 0;
     for (int e = 0; e <= v; ++e) {
         const int age = v + m_state.FFirst - e - 1;
-        const TDayData *record = m_state.RecordOfAge(age);
-        const TDayData *older = m_state.RecordOfAge(age + 1);
-        if (!record || !older) {
-            previousMonth = 0;
+        if (!m_state.RecordAtPosition(e) || !m_state.RecordAtPosition(e - 1))
             continue;
-        }
-        const int month = DayNumber::toDate(record->Date).month();
-        const int olderMonth = previousMonth ? previousMonth : DayNumber::toDate(older->Date).month();
-        previousMonth = month;
-        if (month == olderMonth)
+        const int month = m_state.MonthOfAge(age);
+        if (month == m_state.MonthOfAge(age + 1))
             continue;
         const int x = e * w + w / 2;
         SetCanvasBrush(canvas, GridColor, bsSolid);
@@ -444,12 +437,13 @@ void TDayChartPainter::DrawVolumePane(TCanvas &canvas, const QRect &cell)
     const int paneBottom = RectBottom(pane);
     ColorBatch bars;
     TColor lastColor = GridColor;
+    const TPaneMapping volumeY(pane, top, low);
     for (int i = 0; i < v; ++i) {
-        const TDayData *record = m_state.RecordOfAge(v + m_state.FFirst - i - 1);
+        const TDayData *record = m_state.RecordAtPosition(i);
         if (!record)
             continue;
         lastColor = record->Close > record->Open ? clRed : (record->Close < record->Open ? clAqua : clLime);
-        const int y = PriceToY(pane, record->Volume, top, low);
+        const int y = volumeY(record->Volume);
         if (w > 2)
             bars.add(lastColor, Rect(i * w + 1, std::min(y, paneBottom), (i + 1) * w, std::max(y, paneBottom)));
         else
@@ -514,11 +508,12 @@ void TDayChartPainter::DrawIndicatorLine(TCanvas &canvas, const TArrayOfSingle &
     const int v = m_state.VisibleBars();
     const int w = m_state.FBarWidth;
     QVarLengthArray<QPoint, 1024> points;
+    const TPaneMapping y(pane, top, bottom);
     for (int e = 0; e < v; ++e) {
         const int index = m_state.AgeToIndex(v + m_state.FFirst - e - 1);
         if (index < 0 || index >= values.size())
             continue;
-        points.append(QPoint(e * w + w / 2, PriceToY(pane, values.at(index), top, bottom)));
+        points.append(QPoint(e * w + w / 2, y(values.at(index))));
     }
     if (points.size() < 2) {   // a lone point is only a move
         if (!points.isEmpty())

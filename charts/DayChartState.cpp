@@ -21,6 +21,32 @@ const TDayData *TDayChartState::RecordOfAge(int age) const
     return FData ? FData->RecordByAge(age) : nullptr;
 }
 
+int TDayChartState::MonthOfAge(int age) const
+{
+    const int index = AgeToIndex(age);
+    if (m_months.size() != size_t(Count()))
+        m_months.assign(size_t(Count()), 0);
+    qint8 &month = m_months[size_t(index)];
+    if (month == 0)
+        month = qint8(DayNumber::toDate(RecordOfAge(age)->Date).month());
+    return month;
+}
+
+const TDayData *TDayChartState::RecordAtPosition(int position) const
+{
+    const int v = VisibleBars();
+    if (m_positionsVisible != v || m_positionsFirst != FFirst) {
+        m_positions.resize(size_t(v + 2));
+        for (int p = -1; p <= v; ++p)
+            m_positions[size_t(p + 1)] = RecordOfAge(v + FFirst - p - 1);
+        m_positionsVisible = v;
+        m_positionsFirst = FFirst;
+    }
+    if (position < -1 || position > v)
+        return RecordOfAge(v + FFirst - position - 1);
+    return m_positions[size_t(position + 1)];
+}
+
 int TDayChartState::XToBar(int x) const
 {
     const int w = FBarWidth;
@@ -45,6 +71,8 @@ bool TDayChartState::LoadStock(const QString &code)
     FCode = code;
     ClearIndicators();
     FData = std::make_shared<TDataFile>(FCode, FPeriod);
+    m_months.clear();
+    m_positionsVisible = -1;
 
     const int count = Count();
     if (count - 1 < FCursor) {

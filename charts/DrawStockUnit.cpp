@@ -252,11 +252,11 @@ void TDrawStockForm::FormCreate(const TMarketDescription &market)
     m_state.FPeriod = QStringLiteral("day");
     m_state.FStockName = market.InitialStockName;
     LoadStock(market.FirstCode);
-    Header->Cells[2] = QStringLiteral(" 开盘");
-    Header->Cells[4] = QStringLiteral("最高");
-    Header->Cells[6] = QStringLiteral("最低");
-    Header->Cells[8] = QStringLiteral("收盘");
-    Header->Cells[10] = QStringLiteral("涨跌");
+    Header->SetCell(2, QStringLiteral(" 开盘"));
+    Header->SetCell(4, QStringLiteral("最高"));
+    Header->SetCell(6, QStringLiteral("最低"));
+    Header->SetCell(8, QStringLiteral("收盘"));
+    Header->SetCell(10, QStringLiteral("涨跌"));
     Header->Cells[12] = QStringLiteral("成交(万)");
 }
 
@@ -293,7 +293,7 @@ void TDrawStockForm::LoadStock(const QString &code)
 {
     if (m_state.LoadStock(code))
         ++m_generation;
-    Header->Cells[0] = m_state.FStockName;
+    Header->SetCell(0, m_state.FStockName);
     MoveCursorLine();
     ShowHeaderValues(m_state.FCursor);
     GRID->Invalidate();
@@ -335,14 +335,14 @@ void TDrawStockForm::ShowHeaderValues(int age)
     if (!m_state.FData)
         return;
     const TDayChartState::HeaderValues values = m_state.ShowHeaderValues(age);
-    Header->Cells[1] = values.date;
-    Header->Cells[3] = values.open;
-    Header->Cells[5] = values.high;
-    Header->Cells[7] = values.low;
-    Header->Cells[9] = values.close;
-    Header->Cells[11] = values.change;
-    Header->Cells[13] = values.volume;
-    Header->update();
+    // Only the cells whose text changed are repainted.
+    Header->SetCell(1, values.date);
+    Header->SetCell(3, values.open);
+    Header->SetCell(5, values.high);
+    Header->SetCell(7, values.low);
+    Header->SetCell(9, values.close);
+    Header->SetCell(11, values.change);
+    Header->SetCell(13, values.volume);
 }
 
 void TDrawStockForm::GRIDDrawCell(TCanvas &canvas, int ACol, int ARow, const QRect &rect)
@@ -447,6 +447,7 @@ void TDrawStockForm::mi100Click(QAction *item)
     default: break;   // 104: the price pane reads the item itself
     }
     GRID->Invalidate();
+    Header->update();   // the decimal style may have changed
     ShowHeaderValues(m_state.FCursor);
 }
 

@@ -1,5 +1,6 @@
 #include "charts/HeaderGrid.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 THeaderGrid::THeaderGrid(int columns, QWidget *parent)
@@ -19,16 +20,24 @@ QRect THeaderGrid::CellRect(int col) const
     return QRect(left, 0, ColWidths.at(col), height());
 }
 
-void THeaderGrid::paintEvent(QPaintEvent *)
+void THeaderGrid::SetCell(int col, const QString &text)
+{
+    if (Cells.at(col) == text)
+        return;
+    Cells[col] = text;
+    update(CellRect(col));
+}
+
+void THeaderGrid::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(event->rect(), Qt::black);
     TCanvas canvas(painter);
     for (int col = 0; col < Cells.size(); ++col) {
         const QRect cell = CellRect(col);
         if (cell.left() >= width())
             break;
-        if (OnDrawCell)
+        if (OnDrawCell && event->region().intersects(cell))
             OnDrawCell(canvas, col, cell);
     }
 }

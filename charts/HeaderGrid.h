@@ -15,7 +15,9 @@ class THeaderGrid : public QWidget
 public:
     THeaderGrid(int columns, QWidget *parent = nullptr);
 
-    QStringList Cells;
+    QStringList Cells;   // changed through SetCell, or followed by update()
+    // Sets a cell's text; a changed cell is repainted, alone.
+    void SetCell(int col, const QString &text);
     QList<int> ColWidths;
     QRect CellRect(int col) const;
 

@@ -3,7 +3,7 @@
 #include "charts/DayChartGrid.h"
 #include "charts/TColor.h"
 
-#include <QPainter>
+#include <QImage>
 
 namespace {
 
@@ -25,13 +25,15 @@ void TVertLine::Paint()
     const int bottom = image.height() - 1;   // the end row is not drawn
     if (bottom <= LineTop)
         return;
-    {
-        QPainter painter(&image);
-        painter.save();
-        painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-        painter.fillRect(QRect(FX, LineTop, 1, bottom - LineTop), ColorFromTColor(clFuchsia));
-        painter.restore();
-    }
+    if (FX < 0 || FX >= image.width())
+        return;
+    // Exclusive or with fuchsia, pixel by pixel: a painter's raster operation costs far more
+    // than the line for a one-pixel column.
+    const QRgb fuchsia = ColorFromTColor(clFuchsia).rgb() & 0x00FFFFFF;
+    uchar *bits = image.bits();
+    const qsizetype bytesPerLine = image.bytesPerLine();
+    for (int y = LineTop; y < bottom; ++y)
+        reinterpret_cast<QRgb *>(bits + y * bytesPerLine)[FX] ^= fuchsia;
     m_parent->update(QRect(FX, 0, 1, image.height()));
 }
 

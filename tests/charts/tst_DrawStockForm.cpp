@@ -5,6 +5,7 @@
 #include "charts/DayChartPainter.h"
 #include "charts/DrawStockUnit.h"
 #include "charts/HeaderGrid.h"
+#include "charts/PaneMapping.h"
 #include "charts/VertLine.h"
 #include "charts/fUtils.h"
 #include "support/GeneratedStock.h"
@@ -141,6 +142,8 @@ private slots:
     void cursorMovesRepaintNoPane();
     void degenerateFiles_data();
     void degenerateFiles();
+    void paneMappingMatchesValueToY_data();
+    void paneMappingMatchesValueToY();
     void screenshot();
 
 private:
@@ -594,9 +597,13 @@ void TestDrawStockForm::settingsItems()
     chart.form->N12->trigger();
     QVERIFY(DecimalUnderline);
     // "K线高低价标示" only changes its own item, which the price pane reads.
+    const QRect pricePane = chart.paneOf(1);
+    constexpr TColor HighLabel = 0x000080FF;
+    QVERIFY(hasColorIn(chart.picture(), pricePane, HighLabel));
     chart.form->miShowKLineHighLow->trigger();
     QVERIFY(!chart.form->miShowKLineHighLow->isChecked());
     QVERIFY(ShowAverage && ShowGrid);
+    QVERIFY(!hasColorIn(chart.picture(), pricePane, HighLabel));
     chart.picture();
     const int beforeRedraw = chart.form->GRID->PaneRepaintCount();
     chart.form->N11->trigger();
@@ -699,7 +706,9 @@ void TestDrawStockForm::degenerateFiles()
     QVERIFY(chart.exposed);
     const QImage &image = chart.picture();
     QCOMPARE(chart.form->Header->Cells.at(11), change);
-    const QRect priceScaleCell = chart.form->GRID->CellRect(1, 1).adjusted(1, 1, -1, -1);
+    // The price scale's column from the top: a label mapped from a broken range lands above.
+    const QRect priceScaleCell = chart.form->GRID->CellRect(1, 1).adjusted(1, 1, -1, -1).united(
+        chart.form->GRID->CellRect(1, 0).adjusted(1, 0, -1, 0));
     const QRect volumeScaleCell = chart.form->GRID->CellRect(1, 2).adjusted(1, 1, -1, -1);
     QCOMPARE(hasColorIn(image, priceScaleCell, clSilver), priceScale);
     QCOMPARE(hasColorIn(image, volumeScaleCell, clSilver), volumeScale);
@@ -709,6 +718,36 @@ void TestDrawStockForm::degenerateFiles()
     pressKeys(chart.form, QStringLiteral("Down Down Ctrl+Home Ctrl+End Left"));
     QVERIFY(chart.state().FCursor >= 0 && chart.state().FCursor < days.size());
     chart.picture();
+}
+
+void TestDrawStockForm::paneMappingMatchesValueToY_data()
+{
+    QTest::addColumn<QRect>("pane");
+    QTest::addColumn<float>("max");
+    QTest::addColumn<float>("min");
+    QTest::newRow("price pane") << QRect(0, 26, 701, 235) << 12.35f << 9.1f;
+    QTest::newRow("halves") << QRect(0, 10, 10, 10) << 10.0f << 0.0f;
+    QTest::newRow("volume from zero") << QRect(0, 300, 600, 113) << 55000.0f << 0.0f;
+    QTest::newRow("no height") << QRect(0, 40, 600, 0) << 10.0f << 0.0f;
+    QTest::newRow("max equals min") << QRect(0, 40, 600, 100) << 5.0f << 5.0f;
+    QTest::newRow("max below min") << QRect(0, 40, 600, 100) << 1.0f << 5.0f;
+    QTest::newRow("overflowing range") << QRect(0, 40, 600, 100) << 3.4e38f << -3.4e38f;
+}
+
+void TestDrawStockForm::paneMappingMatchesValueToY()
+{
+    QFETCH(QRect, pane);
+    QFETCH(float, max);
+    QFETCH(float, min);
+    const TPaneMapping mapping(pane, max, min);
+    const float span = std::isfinite(max - min) && max != min ? max - min : 10.0f;
+    for (int k = -300; k <= 300; ++k) {
+        const float value = min + span * float(k) / 200.0f;
+        QCOMPARE(mapping(value), ValueToY(pane, value, max, min));
+    }
+    for (float value : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3.4e38f,
+                        -3.4e38f, 0.0f})
+        QCOMPARE(mapping(value), ValueToY(pane, value, max, min));
 }
 
 void TestDrawStockForm::screenshot()
