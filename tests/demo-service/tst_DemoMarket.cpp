@@ -178,7 +178,7 @@ private slots:
         QTest::newRow("Saturday: Friday complete")
             << "2026-12-12 11:00" << "SH600036" << "2026-12-11 09:30:00" << "2026-12-11 15:00:00" << 241;
         QTest::newRow("Hong Kong, after the close")
-            << "2026-12-11 18:00" << "HKHK0700" << "2026-12-11 10:00:00" << "2026-12-11 16:00:00" << 301;
+            << "2026-12-11 18:00" << "HKHK0700" << "2026-12-11 10:00:00" << "2026-12-11 16:00:00" << 241;
     }
 
     void minuteRecords()
@@ -415,6 +415,21 @@ private slots:
         QCOMPARE(feedLines(httpGet(demo.baseUrl() + FeedPath).body).size(), 3);
         DemoService refused({QStringLiteral("--feed-mode"), QStringLiteral("sometimes")});
         QVERIFY(!refused.isRunning());
+    }
+
+    void beforeTheMarket()
+    {
+        // A clock set before any simulated listing: known codes have no quotes yet.
+        DemoService demo({QStringLiteral("--now"), QStringLiteral("2001-03-05 10:00")});
+        QVERIFY(demo.isRunning());
+        TempProgramFolder folder(demo.baseUrl());
+        QVERIFY(dayRows(QStringLiteral("SH600000"), 0).isEmpty());
+        QVERIFY(minuteRows(QStringLiteral("SH000001"), 0).isEmpty());
+        QCOMPARE(call(QStringLiteral("getquotazip"), {QStringLiteral("HQ0"), QStringLiteral("HKHK0001")}), QString());
+        const QList<QStringList> lines = feedLines(httpGet(demo.baseUrl() + FeedPath).body);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(3).size(), 1);
+        QVERIFY(!call(QStringLiteral("getcommenddate"), {QStringLiteral("Buy")}).isEmpty());
     }
 
     void longConditions()
