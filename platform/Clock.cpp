@@ -1,41 +1,31 @@
 #include "Clock.h"
 
-#include <QMutex>
-#include <QMutexLocker>
-
 namespace Clock {
+
 namespace {
 
-// Read from the request and code search threads as well as the main thread.
-QMutex g_mutex;
-QDateTime g_fixed;
+QDateTime &fixedMoment()
+{
+    static QDateTime moment;
+    return moment;
+}
 
 } // namespace
 
 QDateTime now()
 {
-    {
-        const QMutexLocker lock(&g_mutex);
-        if (g_fixed.isValid())
-            return g_fixed;
-    }
-    return QDateTime::currentDateTime();
-}
-
-QDate today()
-{
-    return now().date();
+    const QDateTime &fixed = fixedMoment();
+    return fixed.isValid() ? fixed : QDateTime::currentDateTime();
 }
 
 void setFixed(const QDateTime &moment)
 {
-    const QMutexLocker lock(&g_mutex);
-    g_fixed = moment;
+    fixedMoment() = moment;
 }
 
 void reset()
 {
-    setFixed(QDateTime());
+    fixedMoment() = QDateTime();
 }
 
 } // namespace Clock
