@@ -51,7 +51,7 @@ QString CallWithGauge(const QString &operation, const QStringList &parameters)
 TArrayTikData TodaysMinuteCache(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    const QDate today = Clock::today();
+    const QDate today = Clock::now().date();
     if (!info.exists() || TFun::GetFileDate(fileName).date() != today)
         return {};
     if (info.size() > qint64(QuoteRows::MaxMinuteRecords) * qint64(sizeof(TTikData)))

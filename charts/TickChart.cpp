@@ -177,7 +177,7 @@ void TTickChart::DrawTicks(const TArrayTikData &ticks, const TQuoteSnapshot &quo
     VolEnd->data()->clear();
 
     if (ticks.isEmpty()) {
-        const QDate today = Clock::today();
+        const QDate today = Clock::now().date();
         PriceSer->addData(DayNumber::fromDateTime(QDateTime(today, m_market.FlatLineStart)), quote.Price);
         PriceSer->addData(DayNumber::fromDateTime(QDateTime(today, m_market.FlatLineEnd)), quote.Price);
     } else {
