@@ -273,10 +273,12 @@ void TestQuoteLoaders::minuteLoads_data()
     QTest::addColumn<int>("fileAgeDays");
     QTest::addColumn<bool>("firstRecordYesterday");
     QTest::addColumn<QString>("index");
-    QTest::newRow("no cache") << 0 << 0 << false << "0";
-    QTest::newRow("today's cache of 100 records") << 100 << 0 << false << "100";
-    QTest::newRow("cache written yesterday") << 100 << 1 << false << "0";
-    QTest::newRow("today's file whose first record is yesterday's") << 100 << 0 << true << "0";
+    QTest::addColumn<int>("tailBytes");
+    QTest::newRow("no cache") << 0 << 0 << false << "0" << 0;
+    QTest::newRow("today's cache of 100 records") << 100 << 0 << false << "100" << 0;
+    QTest::newRow("today's cache of 100 records and a cut one") << 100 << 0 << false << "100" << 100;
+    QTest::newRow("cache written yesterday") << 100 << 1 << false << "0" << 0;
+    QTest::newRow("today's file whose first record is yesterday's") << 100 << 0 << true << "0" << 0;
 }
 
 void TestQuoteLoaders::minuteLoads()
@@ -285,11 +287,14 @@ void TestQuoteLoaders::minuteLoads()
     QFETCH(int, fileAgeDays);
     QFETCH(bool, firstRecordYesterday);
     QFETCH(QString, index);
+    QFETCH(int, tailBytes);
     if (cached > 0) {
         TArrayTikData ticks = m_allTicks.mid(0, cached);
         if (firstRecordYesterday)
             ticks.first().Time -= 1;
-        m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"), tikBytes(ticks));
+        // A cut last record counts for nothing.
+        m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"),
+                            tikBytes(ticks) + tikBytes(m_allTicks.mid(cached, 1)).left(tailBytes));
         QVERIFY(setModified(cache(Stock, QStringLiteral("tik")), Now.addDays(-fileAgeDays).addSecs(-3600)));
     }
     const auto form = shownForm(1);
