@@ -164,33 +164,58 @@ int TDataFile::GetStartIndex() const
     return 0;
 }
 
+namespace {
+
+// Calls f(record) for every record in index order, reached in place in the bytes held: from the
+// start index to the end of the file, then from its beginning (what GetRecordPtr's wrap gives).
+template<typename F>
+void forEachDay(const TDataFile &file, F f)
+{
+    const int count = file.GetCount();
+    if (count <= 0)
+        return;
+    const auto *days = reinterpret_cast<const TDayData *>(file.GetMemory() + file.GetHeaderSize());
+    const int start = ((file.GetStartIndex() % count) + count) % count;
+    for (int i = start; i < count; ++i)
+        f(days[i]);
+    for (int i = 0; i < start; ++i)
+        f(days[i]);
+}
+
+} // namespace
+
 TArrayOfSingle TDataFile::GetCloseArray() const
 {
-    const int count = GetCount();
-    TArrayOfSingle result(count);
-    for (int i = 0; i < count; ++i)
-        result[i] = DayRecord(i)->Close;
+    TArrayOfSingle result(GetCount());
+    float *out = result.data();
+    forEachDay(*this, [&out](const TDayData &day) { *out++ = day.Close; });
     return result;
 }
 
 TArrayOfSingle TDataFile::GetChangeArray() const
 {
-    const int count = GetCount();
-    TArrayOfSingle result(count);
-    for (int i = 1; i < count; ++i) {
-        const long double change = static_cast<long double>(DayRecord(i)->Close)
-                                 - static_cast<long double>(DayRecord(i - 1)->Close);
-        result[i] = static_cast<float>(change);
-    }
+    // The first element stays 0: the oldest record has no day before it.
+    TArrayOfSingle result(GetCount());
+    float *out = result.data();
+    bool first = true;
+    float previous = 0;
+    forEachDay(*this, [&](const TDayData &day) {
+        const float close = day.Close;
+        if (first)
+            first = false;
+        else
+            *out = static_cast<float>(static_cast<long double>(close) - static_cast<long double>(previous));
+        ++out;
+        previous = close;
+    });
     return result;
 }
 
 TArrayOfSingle TDataFile::GetVolumeArray() const
 {
-    const int count = GetCount();
-    TArrayOfSingle result(count);
-    for (int i = 0; i < count; ++i)
-        result[i] = DayRecord(i)->Volume;
+    TArrayOfSingle result(GetCount());
+    float *out = result.data();
+    forEachDay(*this, [&out](const TDayData &day) { *out++ = day.Volume; });
     return result;
 }
 

@@ -1,31 +1,41 @@
 #include "Clock.h"
 
-namespace Clock {
+#include <QMutex>
+#include <QMutexLocker>
 
+namespace Clock {
 namespace {
 
-QDateTime &fixedMoment()
-{
-    static QDateTime moment;
-    return moment;
-}
+// Read from the request and code search threads as well as the main thread.
+QMutex g_mutex;
+QDateTime g_fixed;
 
 } // namespace
 
 QDateTime now()
 {
-    const QDateTime &fixed = fixedMoment();
-    return fixed.isValid() ? fixed : QDateTime::currentDateTime();
+    {
+        const QMutexLocker lock(&g_mutex);
+        if (g_fixed.isValid())
+            return g_fixed;
+    }
+    return QDateTime::currentDateTime();
+}
+
+QDate today()
+{
+    return now().date();
 }
 
 void setFixed(const QDateTime &moment)
 {
-    fixedMoment() = moment;
+    const QMutexLocker lock(&g_mutex);
+    g_fixed = moment;
 }
 
 void reset()
 {
-    fixedMoment() = QDateTime();
+    setFixed(QDateTime());
 }
 
 } // namespace Clock
