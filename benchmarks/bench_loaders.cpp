@@ -16,6 +16,7 @@
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
 #include "service/StringZip.h"
+#include "support/BenchGoal.h"
 #include "support/Median.h"
 
 #include <QApplication>
@@ -184,7 +185,11 @@ int main(int argc, char **argv)
                 MinuteRows, minuteLoad, replot, minuteRatio);
     std::printf("(minute load replacing the file: %.3f ms beside a replot of %.3f ms; not a goal)\n",
                 minuteReplacing, replotBeside);
-    const bool met = dayRatio <= 3.0 && minuteRatio <= 1.5;
-    std::printf("%s\n", met ? "goals met" : "GOAL MISSED");
-    return met ? 0 : 1;
+    const int day = reportGoal("bench_loaders", dayRatio <= 3.0,
+                               QStringLiteral("day load of 5,000 rows <= 3 x ZipString + split"),
+                               QStringLiteral("%1 x").arg(dayRatio, 0, 'f', 2));
+    const int minute = reportGoal("bench_loaders", minuteRatio <= 1.5,
+                                  QStringLiteral("minute load of 240 rows with the redraw <= 1.5 x replot"),
+                                  QStringLiteral("%1 x").arg(minuteRatio, 0, 'f', 2));
+    return day | minute;
 }
