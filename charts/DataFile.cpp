@@ -240,8 +240,11 @@ bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
         return false;
     const QByteArray from = QFile::encodeName(file.fileName());
     const QByteArray to = QFile::encodeName(fileName);
-    if (std::rename(from.constData(), to.constData()) != 0)
-        return false;
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        // Where a rename does not replace (Windows), the old file goes first.
+        if (!QFile::exists(fileName) || !QFile::remove(fileName) || std::rename(from.constData(), to.constData()) != 0)
+            return false;
+    }
     file.setAutoRemove(false);
     return true;
 }
