@@ -4,8 +4,9 @@
 #include "platform/Error.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -227,14 +228,25 @@ bool TDataFile::Save() const
 
 bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // A temporary file beside it, renamed over it: a crash leaves the old file or the new one,
+    // never a cut one. No flush to the disk first: the cache is fetched again when lost, and a
+    // refresh should not wait for the disk.
+    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
+    const bool written = file.write(content) == content.size() && file.flush();
+    file.close();
+    if (!written)
         return false;
+    const QByteArray from = QFile::encodeName(file.fileName());
+    const QByteArray to = QFile::encodeName(fileName);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        // Where a rename does not replace (Windows), the old file goes first.
+        if (!QFile::exists(fileName) || !QFile::remove(fileName) || std::rename(from.constData(), to.constData()) != 0)
+            return false;
     }
-    return file.commit();
+    file.setAutoRemove(false);
+    return true;
 }
 
 TArrayTikData ReadTikFile(const QString &fileName)

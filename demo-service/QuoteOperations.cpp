@@ -15,6 +15,7 @@
 #include "DemoPack.h"
 #include "DemoRegistry.h"
 #include "MarketSimulation.h"
+#include "ReportSample.h"
 
 namespace {
 
@@ -156,10 +157,20 @@ SoapAnswer minuteRecords(const QStringList &params)
     return SoapAnswer::ok(DemoPackText(rows.join(u'^')));
 }
 
+// Keeps the parameters of the last request, for the tests' checks (/demo/lastrequest).
+SoapHandler recorded(const QString &operation, SoapAnswer (*handler)(const QStringList &))
+{
+    return [operation, handler](const QStringList &params) {
+        ReportSample::lastRequests().insert(operation, params);
+        return handler(params);
+    };
+}
+
 const DemoRegistration registration([](DemoRegistry &registry) {
-    registry.addOperation(QStringLiteral("getquotazip"), quote);
-    registry.addOperation(QStringLiteral("getkquotazip"), dayRecords);
-    registry.addOperation(QStringLiteral("getquotazipbyindex"), minuteRecords);
+    registry.addOperation(QStringLiteral("getquotazip"), recorded(QStringLiteral("getquotazip"), quote));
+    registry.addOperation(QStringLiteral("getkquotazip"), recorded(QStringLiteral("getkquotazip"), dayRecords));
+    registry.addOperation(QStringLiteral("getquotazipbyindex"),
+                          recorded(QStringLiteral("getquotazipbyindex"), minuteRecords));
 });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "Gbk.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -32,6 +34,9 @@ QByteArray encode(const QString &text)
 
 QString decode(const QByteArray &bytes)
 {
+    // Below 0x80 code page 936 is ASCII: plain text (most quote replies) needs no converter.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     return threadDecoder().decode(bytes);
 }
 
