@@ -205,15 +205,15 @@ private slots:
         QCOMPARE(QuoteRows::ReadMinuteRow(Fields(minuteRow(QStringLiteral("2026-12-11 13:05:00"), 10.25)).items, tick),
                  QuoteRows::MinuteRow::Read);
         QCOMPARE(tick.Price(), 10.25f);
-        QCOMPARE(tick.Values[6], 10.111f);
+        QCOMPARE(float(tick.Values[6]), 10.111f);
         QCOMPARE(tick.Turnover(), 1234567.0f);
         QCOMPARE(tick.Volume(), 321.0f);
         for (int k = 0; k < 6; ++k) {
-            QCOMPARE(tick.Values[13 + k], float(7 + k));
-            QCOMPARE(tick.Values[21 + k], float(13 + k));
+            QCOMPARE(float(tick.Values[13 + k]), float(7 + k));
+            QCOMPARE(float(tick.Values[21 + k]), float(13 + k));
         }
         for (int k : {0, 1, 2, 3, 4, 9, 10, 11, 12, 19, 20, 27, 28, 29, 30})
-            QCOMPARE(tick.Values[k], 0.0f);
+            QCOMPARE(float(tick.Values[k]), 0.0f);
         QCOMPARE(DayNumber::toDateTime(tick.Time), QDateTime(QDate(2026, 12, 11), QTime(13, 5)));
     }
 
