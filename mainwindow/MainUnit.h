@@ -1,16 +1,19 @@
 #pragma once
 
 #include "SkinMessage.h"
+#include "ToolGlyphs.h"
 #include "charts/ChartHost.h"
 #include "service/myFun.h"
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QList>
 #include <QString>
 
 class QAction;
 class QDateEdit;
 class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -38,9 +41,11 @@ class ReportBrowser;
 // - The report page DocPage offers three areas to fill: DocSearchBar (horizontal layout),
 //   DocClassArea (the left column above the my-stock list) and DocListArea (the rest).
 // - A command is one QAction named after its menu item or tool-bar button (command("N11")).
-//   It is created in setupMenus()/setupToolBar() with its handler; a command whose handler
-//   is still nullptr there is disabled. To wire one: declare and implement its handler
+//   Every command is a row of commandTable() (MainCommands.cpp) with its handler; a command
+//   whose handler is nullptr there is disabled. To wire one: declare and implement its handler
 //   (e.g. N11Click) and put it in place of the nullptr.
+// - Each page's layout and handlers live in a unit of their own: MainPages.cpp (the page
+//   control), MainHomePage.cpp, MainServicePages.cpp, MainUnitReports.cpp, MainStatusBar.cpp.
 class TMainForm : public QMainWindow, public IChartHost
 {
     Q_OBJECT
@@ -222,8 +227,19 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    int m_gaugeDepth = 0;   // nested quote calls that keep the gauge running
     using Handler = void (TMainForm::*)();
+    // One command of the menus or the tool bar (MainCommands.cpp).
+    struct Command
+    {
+        const char16_t *place;     // the menu or tool-bar group that shows it
+        const char16_t *name;      // object name of the action (and of its tool button)
+        const char16_t *caption;
+        Handler handler;           // nullptr: not part of this build, shown disabled
+        ToolGlyphs::Glyph glyph = ToolGlyphs::Glyph::Home;   // tool buttons only
+        int width = 0;             // tool buttons only
+        bool visible = true;
+    };
+    static const QList<Command> &commandTable();
 
     void setupMenus();
     void setupToolBar();
@@ -236,7 +252,8 @@ private:
     void connectHistoryDates();
     void placeStockListPanel();
 
-    QAction *addCommand(QMenu *menu, const QString &name, const QString &caption, Handler handler);
+    QAction *addCommand(const Command &command);
+    QHBoxLayout *addToolGroup(QWidget *toolBar, const QString &name, int width);
     QWidget *addPage(const QString &name, const QString &caption);
     QWidget *addWebPage(const QString &name, const QString &caption, const QString &panelName,
                         QDateEdit **dateEdit, const QString &dateEditName);
@@ -245,6 +262,7 @@ private:
     void showHistoryDate(QDateEdit *edit, const QString &datedPath);
 
     bool m_shownOnce = false;
+    int m_gaugeDepth = 0;   // nested quote calls that keep the gauge running
 };
 
 // The main window (created first at start-up, kept for the run).

@@ -175,6 +175,7 @@ void ReportBrowser::setupListArea(QWidget *area)
     ContentList->header()->setSectionsClickable(true);
     ContentList->header()->setStretchLastSection(false);
     ContentList->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_listViewport = ContentList->viewport();
     ContentList->viewport()->installEventFilter(this);
     connect(ContentList->header(), &QHeaderView::sectionClicked, this,
             [this](int column) { ContentListColumnClick(ContentList, column); });
@@ -598,7 +599,7 @@ void ReportBrowser::ContentListMouseDown(Qt::MouseButton, const QPoint &position
 
 bool ReportBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ContentList->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (watched == m_listViewport && event->type() == QEvent::MouseButtonPress) {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         const QPoint position = mouse->position().toPoint();
         const Qt::MouseButton button = mouse->button();

@@ -44,6 +44,14 @@ TTvForm::TTvForm(QWidget *parent)
     setupControls();
 }
 
+TTvForm::~TTvForm()
+{
+    // The player would otherwise stop while its children go, when this form is a bare widget.
+    disconnect(m_playlist->player(), nullptr, this, nullptr);
+    disconnect(m_playlist, nullptr, this, nullptr);
+    delete m_playlist;
+}
+
 void TTvForm::setupControls()
 {
     auto *bar = new QWidget(this);

@@ -18,6 +18,8 @@ class TTvForm : public QWidget
     Q_OBJECT
 public:
     explicit TTvForm(QWidget *parent = nullptr);
+    // Stops the player while the form is still whole, and without its signals reaching the form.
+    ~TTvForm() override;
 
     QVideoWidget *Player = nullptr;
     QToolButton *PlayButton = nullptr;

@@ -37,6 +37,10 @@ QString localPart(const QString &qualifiedName)
     return colon < 0 ? qualifiedName : qualifiedName.mid(colon + 1);
 }
 
+// A description nests a handful of levels; a far deeper one is hostile, and its element path
+// would cost memory for every level.
+constexpr int MaxDepth = 256;
+
 QMutex g_cacheLock;
 QHash<QString, TServiceDescription> g_cache;
 
@@ -71,6 +75,8 @@ TServiceDescription TServiceDescription::parse(const QByteArray &wsdl)
         const QString parent = path.isEmpty() ? QString() : path.last();
         const int depth = int(path.size());
         path.append(tag);
+        if (path.size() > MaxDepth)
+            throw Error(QStringLiteral("the service description nests deeper than %1 levels").arg(MaxDepth));
 
         if (depth == 1 && tag == QLatin1String("wsdl:service")) {
             services.append(Service());

@@ -1,36 +1,6 @@
 #include "SoapEnvelope.h"
 
-#include "platform/Error.h"
-
-#include <QXmlStreamReader>
-
-namespace {
-
-const QString EnvelopeNs = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
-const QString InstanceNs = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
-
-// Moves the reader to the next start element inside the current element; false at its end.
-bool nextChildElement(QXmlStreamReader &xml)
-{
-    return xml.readNextStartElement();
-}
-
-QString faultText(QXmlStreamReader &xml)
-{
-    QString code;
-    QString text;
-    while (nextChildElement(xml)) {
-        if (xml.name() == QLatin1String("faultcode"))
-            code = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else if (xml.name() == QLatin1String("faultstring"))
-            text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        else
-            xml.skipCurrentElement();
-    }
-    return code + QStringLiteral(": ") + text;
-}
-
-} // namespace
+#include "SoapResultReader.h"
 
 namespace SoapEnvelope {
 
@@ -74,30 +44,9 @@ QByteArray request(const QString &operation, const QString &bodyNamespace, const
 
 QString result(const QByteArray &response)
 {
-    QXmlStreamReader xml(response);
-    if (!xml.readNextStartElement() || xml.namespaceUri() != EnvelopeNs || xml.name() != QLatin1String("Envelope"))
-        throw Error(QStringLiteral("the answer is not a SOAP envelope"));
-    while (nextChildElement(xml)) {
-        if (xml.namespaceUri() != EnvelopeNs || xml.name() != QLatin1String("Body")) {
-            xml.skipCurrentElement();
-            continue;
-        }
-        if (!nextChildElement(xml))
-            break;
-        if (xml.namespaceUri() == EnvelopeNs && xml.name() == QLatin1String("Fault"))
-            throw Error(QStringLiteral("SOAP fault ") + faultText(xml));
-        // The response element; its first child is the result.
-        if (!nextChildElement(xml))
-            return QString();
-        if (xml.attributes().value(InstanceNs, QStringLiteral("nil")) == QLatin1String("true"))
-            return QString();
-        const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        if (xml.hasError())
-            break;
-        return text;
-    }
-    throw Error(QStringLiteral("unreadable SOAP answer: ")
-                + (xml.hasError() ? xml.errorString() : QStringLiteral("no body")));
+    TSoapResultReader reader;
+    reader.addData(response);
+    return reader.finish();
 }
 
 } // namespace SoapEnvelope

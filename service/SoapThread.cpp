@@ -2,6 +2,7 @@
 
 #include "ServiceDescription.h"
 #include "SoapEnvelope.h"
+#include "SoapResultReader.h"
 #include "appserver.h"
 #include "platform/Error.h"
 
@@ -12,6 +13,9 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+
+#include <atomic>
 
 namespace {
 
@@ -38,8 +42,8 @@ public:
     }
 };
 
-// The system's own limit for a transfer that makes no progress, for the description.
-constexpr int DescriptionTimeoutMs = 60000;
+std::atomic_int g_exchangeDeadlineMs = TSoapThread::TimeoutMs;
+std::atomic_int g_descriptionDeadlineMs = TSoapThread::DescriptionTimeoutMs;
 
 QNetworkProxy requestProxy(const TSysInfo &settings)
 {
@@ -54,6 +58,12 @@ bool sameProxy(const TSysInfo &a, const TSysInfo &b)
 }
 
 } // namespace
+
+void TSoapThread::setDeadlinesForTests(int exchangeMs, int descriptionMs)
+{
+    g_exchangeDeadlineMs = exchangeMs > 0 ? exchangeMs : TimeoutMs;
+    g_descriptionDeadlineMs = descriptionMs > 0 ? descriptionMs : DescriptionTimeoutMs;
+}
 
 TSoapThread::TSoapThread()
     : m_inbox(new QObject)
@@ -132,10 +142,7 @@ QString TSoapThread::exchange(const TSoapRequest &request)
     try {
         TServiceDescription description;
         if (!TServiceDescription::cached(request.DescriptionUrl, description)) {
-            m_manager->setProxyFactory(new SystemProxyFactory);
-            QNetworkRequest get{QUrl(request.DescriptionUrl)};
-            get.setTransferTimeout(DescriptionTimeoutMs);
-            description = TServiceDescription::parse(fetch(get, nullptr));
+            description = TServiceDescription::parse(fetchDescription(request.DescriptionUrl));
             TServiceDescription::keep(request.DescriptionUrl, description);
         }
 
@@ -146,7 +153,10 @@ QString TSoapThread::exchange(const TSoapRequest &request)
         post.setRawHeader("SOAPAction", '"' + description.soapAction(operation->name).toUtf8() + '"');
         const QByteArray envelope = SoapEnvelope::request(
             operation->name, description.bodyNamespace(operation->name), operation->parameters, values);
-        return SoapEnvelope::result(fetch(post, &envelope));
+        // The answer is read as it arrives: its bytes are never held whole, only the result.
+        TSoapResultReader reader;
+        fetch(post, &envelope, g_exchangeDeadlineMs, [&reader](const QByteArray &piece) { reader.addData(piece); });
+        return reader.finish();
     } catch (const Error &) {
         // The description may have changed (a new endpoint): read it again next time.
         TServiceDescription::forget(request.DescriptionUrl);
@@ -166,32 +176,85 @@ void TSoapThread::useProxy(const TSysInfo &proxy)
         m_manager->setProxyFactory(new SystemProxyFactory);
 }
 
-QByteArray TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBody)
+QByteArray TSoapThread::fetchDescription(const QString &url)
+{
+    m_manager->setProxyFactory(new SystemProxyFactory);
+    QNetworkRequest get{QUrl(url)};
+    get.setTransferTimeout(DescriptionTimeoutMs);
+    QByteArray wsdl;
+    fetch(get, nullptr, g_descriptionDeadlineMs, [&wsdl](const QByteArray &piece) { wsdl += piece; });
+    return wsdl;
+}
+
+void TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBody, int deadlineMs,
+                        const std::function<void(const QByteArray &piece)> &consume)
 {
     QNetworkReply *reply = postBody ? m_manager->post(request, *postBody) : m_manager->get(request);
     const std::unique_ptr<QNetworkReply> owner(reply);
-    bool tooLarge = false;
+    // Qt's network thread stops reading from the connection while this much waits unread.
+    reply->setReadBufferSize(ReadBufferBytes);
+
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    auto limit = [&](qint64 size) {
-        if (size > MaxReplyBytes && !tooLarge) {
-            tooLarge = true;
+    QString failure;
+    std::exception_ptr consumerError;
+    auto fail = [&](const QString &why) {
+        if (!failure.isEmpty())
+            return;
+        failure = why;
+        // A reply that has failed already (an HTTP error status) must not be aborted again;
+        // freeing it ends its transfer.
+        if (reply->error() == QNetworkReply::NoError)
             reply->abort();
+        loop.quit();
+    };
+    qint64 received = 0;
+    auto readArrived = [&] {
+        while (failure.isEmpty() && reply->bytesAvailable() > 0) {
+            const QByteArray piece = reply->read(ReadBufferBytes);
+            received += piece.size();
+            if (received > MaxReplyBytes) {
+                fail(QStringLiteral("the answer is larger than %1 bytes").arg(MaxReplyBytes));
+                return;
+            }
+            // The page of a refused login (to the service or the proxy) is no answer; Qt ends
+            // such a reply with its own error.
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (status == 401 || status == 407)
+                continue;
+            try {
+                consume(piece);
+            } catch (...) {
+                consumerError = std::current_exception();
+                fail(QStringLiteral("the answer cannot be read"));
+                return;
+            }
         }
     };
+
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop,
+                     [&] { fail(QStringLiteral("no whole answer within %1 ms").arg(deadlineMs)); });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(reply, &QNetworkReply::readyRead, &loop, readArrived);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
-        limit(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        // Qt passes the limit on to its network thread only once the answer has begun there.
+        reply->setReadBufferSize(ReadBufferBytes);
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxReplyBytes)
+            fail(QStringLiteral("the answer announces more than %1 bytes").arg(MaxReplyBytes));
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop,
-                     [&](qint64 received, qint64 total) { limit(std::max(received, total)); });
+    deadline.start(deadlineMs);
     if (!reply->isFinished())
         loop.exec();
+    if (failure.isEmpty())
+        readArrived();   // what came with the end
 
-    if (tooLarge)
-        throw Error(QStringLiteral("the answer is larger than %1 bytes").arg(MaxReplyBytes));
+    if (consumerError)
+        std::rethrow_exception(consumerError);
+    if (!failure.isEmpty())
+        throw Error(failure);
     if (reply->error() != QNetworkReply::NoError)
         throw Error(reply->errorString());
-    return reply->readAll();
 }
 
 #include "moc_SoapThread.cpp"

@@ -16,7 +16,10 @@ class QNetworkRequest;
 // connections to the service are reused) that runs one request at a time. It reads the
 // service description (kept for the run), sends the operation's SOAP request with the proxy
 // settings of the request and 30000 ms time-outs, and keeps the result text. Any failure
-// leaves the reply empty.
+// leaves the reply empty. Every exchange has a deadline for the whole of it, so a server that
+// trickles its answer cannot hold the worker (and the call that waits for it) for ever; and
+// answers are read piece by piece as they arrive, so that neither Qt's buffers nor ours ever
+// hold more than the cap.
 class TSoapThread : public QThread
 {
     Q_OBJECT
@@ -24,6 +27,13 @@ public:
     static constexpr int TimeoutMs = 30000;
     // A longer answer counts as a failure, so that a broken server cannot exhaust memory.
     static constexpr qint64 MaxReplyBytes = 64 * 1024 * 1024;
+    // The longest the description may take to arrive whole: the system's own limit.
+    static constexpr int DescriptionTimeoutMs = 60000;
+    // How much of an answer Qt may buffer before the worker has read it.
+    static constexpr qint64 ReadBufferBytes = 256 * 1024;
+
+    // Shorter deadlines, so that tests need not wait for the real ones; 0 restores them.
+    static void setDeadlinesForTests(int exchangeMs, int descriptionMs);
 
     TSoapThread();
     // Stops the worker and waits until it has ended.
@@ -40,7 +50,12 @@ protected:
 private:
     void execute(TSoapRequest &request);
     QString exchange(const TSoapRequest &request);
-    QByteArray fetch(const QNetworkRequest &request, const QByteArray *postBody);
+    QByteArray fetchDescription(const QString &url);
+    // Sends the request and hands each piece of the answer to consume as it arrives; throws
+    // Error when the exchange fails, passes its deadline or exceeds MaxReplyBytes, and passes
+    // on what consume throws.
+    void fetch(const QNetworkRequest &request, const QByteArray *postBody, int deadlineMs,
+               const std::function<void(const QByteArray &piece)> &consume);
     void useProxy(const TSysInfo &proxy);
 
     QObject *m_inbox;  // lives on the worker; requests are queued to it

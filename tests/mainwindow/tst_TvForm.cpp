@@ -30,6 +30,7 @@ private slots:
     void pauseAndPlay();
     void entryThatCannotPlayIsSkipped();
     void unreachablePlaylist();
+    void closedWhilePlaying();
 
 private:
     QString channel(const QString &type) const;
@@ -132,6 +133,22 @@ void TvFormTest::unreachablePlaylist()
     QVERIFY(waitUntil([&] { return window->StatusLabel->text().startsWith(QStringLiteral("无法连接")); }));
     QCOMPARE(window->playlist()->player()->playbackState(), QMediaPlayer::StoppedState);
     QVERIFY(window->playlist()->entries().isEmpty());
+}
+
+void TvFormTest::closedWhilePlaying()
+{
+    // A second window, freed while its clip plays: the player stops while the window goes, and
+    // its signals must not reach a window that is half destroyed (the sanitizer build reports
+    // a member call on an object of the wrong type).
+    auto *window = new TTvForm(m_site);
+    window->setUrl(channel("dfdy"));
+    QMediaPlayer *player = window->playlist()->player();
+    QVERIFY(waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState; }));
+    QVERIFY(waitUntil([&] { return window->PositionSlider->maximum() > 0; }));
+    const QPointer<PlaylistPlayer> playlist = window->playlist();
+    delete window;
+    QVERIFY(playlist.isNull());
+    QVERIFY(TvForm.isNull() || TvForm->isVisible());
 }
 
 QTEST_MAIN(TvFormTest)

@@ -2,6 +2,7 @@
 #include "service/ServiceDescription.h"
 #include "service/ShareUnit.h"
 #include "service/SoapEnvelope.h"
+#include "service/SoapResultReader.h"
 #include "service/SoapThreadList.h"
 #include "service/appserver.h"
 #include "support/DemoService.h"
@@ -352,6 +353,24 @@ void TestCallSoap::resultReading_data()
     QTest::newRow("cut off") << head + "<r:x xmlns:r=\"u\"><return>OK" << true << "";
     QTest::newRow("not SOAP") << QByteArray("<html>error</html>") << true << "";
     QTest::newRow("empty") << QByteArray() << true << "";
+    QTest::newRow("text of child elements") << head + "<r:x xmlns:r=\"u\"><return>a<b>b<c>c</c></b>d</return></r:x>" + tail
+                                            << false << "abcd";
+    QTest::newRow("fault text of child elements")
+        << head + "<E:Fault><faultcode>E:Server</faultcode><faultstring>a<b>b</b></faultstring></E:Fault>" + tail << true
+        << "";
+    QTest::newRow("response without result") << head + "<r:x xmlns:r=\"u\"/>" + tail << false << "";
+    QTest::newRow("header and trailing elements skipped")
+        << head + "<r:x xmlns:r=\"u\"><return>OK</return><more>no</more></r:x>" + tail << false << "OK";
+    QTest::newRow("line ends, CDATA, comments, UTF-8")
+        << head + "<r:x xmlns:r=\"u\"><return>a\r\nb<![CDATA[<c>]]]]>d<!-- - -->\xc3\xa9&amp;</return></r:x>" + tail
+        << false << QString::fromUtf8("a\nb<c>]]d\xc3\xa9&");
+    QTest::newRow("body without response") << head + tail << true << "";
+    const QByteArray deep = QByteArray("<a>").repeated(TSoapResultReader::MaxDepth) + "x"
+        + QByteArray("</a>").repeated(TSoapResultReader::MaxDepth);
+    QTest::newRow("nested too deeply") << head + "<r:x xmlns:r=\"u\"><return>" + deep + "</return></r:x>" + tail
+                                       << true << "";
+    QTest::newRow("fault nested too deeply")
+        << head + "<E:Fault><faultstring>" + deep + "</faultstring></E:Fault>" + tail << true << "";
 }
 
 void TestCallSoap::resultReading()
@@ -363,6 +382,18 @@ void TestCallSoap::resultReading()
         QVERIFY_THROWS_EXCEPTION(Error, SoapEnvelope::result(answer));
     else
         QCOMPARE(SoapEnvelope::result(answer), result);
+
+    // The same answer arriving a byte at a time reads the same.
+    auto readInBytes = [&answer] {
+        TSoapResultReader reader;
+        for (const char byte : answer)
+            reader.addData(QByteArray(1, byte));
+        return reader.finish();
+    };
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(Error, readInBytes());
+    else
+        QCOMPARE(readInBytes(), result);
 }
 
 void TestCallSoap::nestedCallFinishesBeforeOuterResumes()
@@ -499,6 +530,7 @@ void TestCallSoap::descriptionReading_data()
     QTest::newRow("no address") << "no address" << false;
     QTest::newRow("no SOAPAction for login") << "no action" << true;
     QTest::newRow("not XML") << "garbage" << false;
+    QTest::newRow("nested a thousand levels deep") << "deep" << false;
 }
 
 void TestCallSoap::descriptionReading()
@@ -521,6 +553,8 @@ void TestCallSoap::descriptionReading()
         wsdl.replace(wsdl.mid(serviceStart, serviceEnd - serviceStart), QByteArray(service).replace("soap:address", "soap:nothing"));
     else if (change == QLatin1String("no action"))
         wsdl.replace("soapAction=\"urn:Plindor#login\"", "");
+    else if (change == QLatin1String("deep"))
+        wsdl.insert(serviceStart, QByteArray("<x>").repeated(1000) + QByteArray("</x>").repeated(1000));
     else if (change == QLatin1String("garbage"))
         wsdl = "<definitions><service>";
 

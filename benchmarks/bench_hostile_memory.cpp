@@ -1,0 +1,129 @@
+// Peak resident memory of the client while it reads hostile answers, beside its idle figure.
+// Each case runs in a child process of its own that makes one service call against the
+// hostile test server (run here, in the parent, so that its buffers do not count) and reports
+// its peak resident memory (VmHWM). The idle case is one call with a small valid answer.
+//
+// Goal: no answer raises the client's peak above the idle figure by more than the reply cap
+// (TSoapThread::MaxReplyBytes, counted on the bytes of the answer) held as the reply text, which
+// takes two bytes a character, plus 16 MiB: 2 x 64 MiB + 16 MiB. The bytes of an answer are
+// never held whole (Qt's read buffer is bounded and the answer is parsed as it arrives); the
+// 16 MiB cover the request thread's buffers and the XML reader's.
+
+#include "service/ShareUnit.h"
+#include "service/SoapThread.h"
+#include "support/HostileServer.h"
+#include "support/TempProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 MiB = 1024 * 1024;
+constexpr qint64 SlackBytes = 16 * MiB;
+constexpr qint64 BigResultBytes = 60'000'000;
+
+struct Case
+{
+    const char *name;
+    HostileServer::Answer answer;
+};
+
+const Case Cases[] = {
+    {"idle (small valid answer)", HostileServer::Answer::Valid},
+    {"endless chunked body", HostileServer::Answer::EndlessBody},
+    {"60 MB valid result", HostileServer::Answer::BigResult},
+    {"deep nesting (60000 levels)", HostileServer::Answer::DeepNesting},
+};
+
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The child: one call against the given service host; prints its peak and the reply length.
+int runClient(const QString &serviceHost)
+{
+    const TempProgramFolder folder(serviceHost);
+    const QString reply = CallSoap(QStringLiteral("logout"), {QStringLiteral("demo"), QStringLiteral("stock888")});
+    std::printf("%lld %lld\n", static_cast<long long>(peakResidentBytes()), static_cast<long long>(reply.size()));
+    return 0;
+}
+
+struct Measurement
+{
+    qint64 peak = -1;
+    qint64 replyLength = -1;
+};
+
+Measurement measure(const Case &which)
+{
+    HostileServer server(which.answer);
+    server.setResultBytes(BigResultBytes);
+    QProcess child;
+    child.setProgram(QCoreApplication::applicationFilePath());
+    child.setArguments({QStringLiteral("--client"), server.baseUrl()});
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QEventLoop loop;
+    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
+    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+    child.start();
+    loop.exec();
+    Measurement result;
+    if (child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished();
+        return result;
+    }
+    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return result;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    result.peak = fields.value(0).toLongLong();
+    result.replyLength = fields.value(1).toLongLong();
+    return result;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--client") == 0)
+        return runClient(QString::fromLocal8Bit(argv[2]));
+
+    const qint64 allowed = 2 * TSoapThread::MaxReplyBytes + SlackBytes;
+    std::printf("peak resident memory of one call (allowed above idle: 2 x %lld MiB cap + %lld MiB)\n",
+                static_cast<long long>(TSoapThread::MaxReplyBytes / MiB), static_cast<long long>(SlackBytes / MiB));
+    bool ok = true;
+    qint64 idle = -1;
+    for (const Case &which : Cases) {
+        const Measurement m = measure(which);
+        if (m.peak < 0) {
+            std::printf("%-30s the client did not finish (crashed or hung)\n", which.name);
+            ok = false;
+            continue;
+        }
+        if (idle < 0)
+            idle = m.peak;
+        const qint64 above = m.peak - idle;
+        const bool within = above <= allowed;
+        ok = ok && within;
+        std::printf("%-30s peak %6.1f MiB  (+%6.1f MiB over idle)  reply %lld characters  %s\n", which.name,
+                    double(m.peak) / MiB, double(above) / MiB, static_cast<long long>(m.replyLength),
+                    within ? "ok" : "OVER");
+    }
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,81 @@
+// The main window's status bar (the index ticker's labels and the network gauge) and its timers.
+
+#include "MainUnit.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QTimer>
+
+void TMainForm::setupStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(QStringLiteral("bsSkinStatusBar1"));
+    bar->setSizeGripEnabled(false);
+
+    auto *ticker = new QWidget(bar);
+    ticker->setObjectName(QStringLiteral("TickerPanel"));
+    ticker->setFixedWidth(633);
+    auto *tickerLayout = new QHBoxLayout(ticker);
+    tickerLayout->setContentsMargins(4, 0, 4, 0);
+    tickerLayout->setSpacing(4);
+    auto addIndex = [&](const QString &caption, const QString &name) {
+        tickerLayout->addWidget(new QLabel(caption, ticker));
+        auto *value = new QLabel(QStringLiteral("0.00 0.00"), ticker);
+        value->setObjectName(name);
+        value->setMinimumWidth(90);
+        tickerLayout->addWidget(value);
+        return value;
+    };
+    ShIndexText = addIndex(QStringLiteral("上证:"), QStringLiteral("ShIndexText"));
+    SZIndexText = addIndex(QStringLiteral("深证:"), QStringLiteral("SZIndexText"));
+    HS300IndexText = addIndex(QStringLiteral("沪深300:"), QStringLiteral("HS300IndexText"));
+    HSIIndexText = addIndex(QStringLiteral("恒生指数:"), QStringLiteral("HSIIndexText"));
+    tickerLayout->addStretch(1);
+    bar->addWidget(ticker);
+
+    auto *network = new QWidget(bar);
+    network->setObjectName(QStringLiteral("NetworkPanel"));
+    network->setFixedWidth(218);
+    auto *networkLayout = new QHBoxLayout(network);
+    networkLayout->setContentsMargins(4, 0, 4, 0);
+    networkLayout->addWidget(new QLabel(QStringLiteral("网络状态:"), network));
+    StatusProcc = new QProgressBar(network);
+    StatusProcc->setObjectName(QStringLiteral("StatusProcc"));
+    StatusProcc->setFixedSize(129, 13);
+    StatusProcc->setTextVisible(false);
+    StatusProcc->setRange(0, 100);
+    StatusProcc->setValue(0);
+    networkLayout->addWidget(StatusProcc);
+    networkLayout->addStretch(1);
+    bar->addPermanentWidget(network);
+}
+
+void TMainForm::setupTimers()
+{
+    CMTimer = new QTimer(this);
+    CMTimer->setObjectName(QStringLiteral("CMTimer"));
+    CMTimer->setInterval(10000);
+    connect(CMTimer, &QTimer::timeout, this, &TMainForm::CMTimerTimer);
+    CMTimer->start();
+
+    // The index ticker's handler is not part of this build; the timer is armed after login
+    // as the start-up order asks, and does nothing when it fires.
+    UpdateIndexTimer = new QTimer(this);
+    UpdateIndexTimer->setObjectName(QStringLiteral("UpdateIndexTimer"));
+    UpdateIndexTimer->setInterval(5000);
+
+    Userinfotimer = new QTimer(this);
+    Userinfotimer->setObjectName(QStringLiteral("Userinfotimer"));
+    Userinfotimer->setInterval(60000);
+    connect(Userinfotimer, &QTimer::timeout, this, &TMainForm::UserinfotimerTimer);
+}
+
+void TMainForm::placeStockListPanel()
+{
+    StockListPnl->move(SearchKey ? SearchKey->x() : 0, 146);
+}
+
