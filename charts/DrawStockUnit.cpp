@@ -1,13 +1,22 @@
 #include "charts/DrawStockUnit.h"
 
+#include "charts/ChartHost.h"
 #include "charts/DayChartGrid.h"
 #include "charts/DayChartPainter.h"
 #include "charts/HeaderGrid.h"
+#include "charts/QuoteLoaders.h"
+#include "charts/QuoteTexts.h"
+#include "charts/RatingChart.h"
+#include "charts/TickChart.h"
 #include "charts/VertLine.h"
 #include "charts/fUtils.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +24,10 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include "desktop/WebFormUnit.h"
+#include "platform/Error.h"
+#include "service/ServiceHost.h"
 
 #include <cmath>
 
@@ -37,14 +50,68 @@ QWidget *blackPanel(QWidget *parent, const QString &name)
     return panel;
 }
 
+// Runs a handler of the user's; an error it lets through ends it without a message, as the
+// application's own handling does.
+template<typename Handler>
+bool DroppingErrors(Handler handler)
+{
+    try {
+        handler();
+    } catch (const Error &) {
+    }
+    return true;
+}
+
+QLabel *PlacedLabel(QWidget *parent, const QString &name, const QString &text, const QRect &geometry)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(geometry);
+    return label;
+}
+
+void SetTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+// A label that reads as a button: coloured text on dark green, centred, hand cursor.
+void MakeLink(QLabel *label, TColor text)
+{
+    label->setAutoFillBackground(true);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, ColorFromTColor(0x00003300));
+    palette.setColor(QPalette::WindowText, ColorFromTColor(text));
+    label->setPalette(palette);
+    label->setAlignment(Qt::AlignCenter);
+    label->setCursor(Qt::PointingHandCursor);
+    QFont font(QStringLiteral("宋体"));
+    font.setPixelSize(13);
+    label->setFont(font);
+}
+
+QFrame *GreenFrame(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    frame->setGeometry(geometry);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid #008000; background: transparent; }").arg(name));
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
 } // namespace
 
 TDrawStockForm::TDrawStockForm(const TMarketDescription &market, QWidget *parent)
     : QWidget(parent)
+    , m_market(market)
 {
     setObjectName(QStringLiteral("DrawStock"));
     setWindowTitle(QStringLiteral("DrawStock"));
     CreateComponents();
+    CreateQuoteComponents();
     CreateMenu();
     FormCreate(market);
 }
@@ -224,7 +291,8 @@ void TDrawStockForm::FormResize()
 
 void TDrawStockForm::LoadStock(const QString &code)
 {
-    m_state.LoadStock(code);
+    if (m_state.LoadStock(code))
+        ++m_generation;
     Header->SetCell(0, m_state.FStockName);
     MoveCursorLine();
     ShowHeaderValues(m_state.FCursor);
@@ -450,6 +518,16 @@ bool TDrawStockForm::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == TkShow)
+            return DroppingErrors([this] { TkShowClick(); });
+        if (watched == KShow)
+            return DroppingErrors([this] { KShowClick(); });
+        const qsizetype link = CompanyFileLabels.indexOf(qobject_cast<QLabel *>(watched));
+        if (link >= 0)
+            return DroppingErrors([this, link] { Label3Click(int(link) + 1); });
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -467,4 +545,210 @@ void TDrawStockForm::mousePressEvent(QMouseEvent *event)
 void TDrawStockForm::mouseMoveEvent(QMouseEvent *event)
 {
     FormMouseMove(event->buttons(), event->modifiers(), int(event->position().x()));
+}
+
+// ---- Quote box, minute chart and refresh ----
+
+void TDrawStockForm::CreateQuoteComponents()
+{
+    // The page switches are shown, so the quote box lies lower by their row.
+    constexpr int Below = 16;
+    GreenFrame(Panel1, QStringLiteral("Shape1"), QRect(1, 5, 201, 218));
+    TkShow = PlacedLabel(Panel1, QStringLiteral("TkShow"), QStringLiteral("分时图"), QRect(37, 18, 59, 16));
+    KShow = PlacedLabel(Panel1, QStringLiteral("KShow"), QStringLiteral("K线图"), QRect(104, 18, 59, 16));
+    for (QLabel *label : {TkShow, KShow}) {
+        MakeLink(label, 0x00008000);
+        label->installEventFilter(this);
+    }
+    StockNameText = PlacedLabel(Panel1, QStringLiteral("StockNameText"), QStringLiteral("SH600000 【浦发银行】"),
+                                QRect(2, 29 + Below, 199, 18));
+    StockNameText->setAlignment(Qt::AlignCenter);
+    SetTextColor(StockNameText, ColorFromTColor(clYellow));
+    QFont nameFont(QStringLiteral("宋体"));
+    nameFont.setPixelSize(14);
+    StockNameText->setFont(nameFont);
+    auto *rule = new QFrame(Panel1);
+    rule->setObjectName(QStringLiteral("Label5"));
+    rule->setGeometry(8, 29 + Below + 19, 187, 1);
+    rule->setStyleSheet(QStringLiteral("background: #008000;"));
+
+    QFont captionFont(QStringLiteral("宋体"));
+    captionFont.setPixelSize(14);
+    QFont valueFont(QStringLiteral("宋体"));
+    valueFont.setPixelSize(15);
+    const QColor captionColor = ColorFromTColor(0x00C8C8C8);
+    const auto caption = [&](const QString &text, int left, int top) {
+        QLabel *label = PlacedLabel(Panel1, QString(), text, QRect(left, top + Below, 40, 18));
+        label->setFont(captionFont);
+        SetTextColor(label, captionColor);
+        return label;
+    };
+    const auto value = [&](const QString &name, int left, int top, int width) {
+        QLabel *label = PlacedLabel(Panel1, name, QStringLiteral("0.00"), QRect(left, top + Below - 1, width, 19));
+        label->setFont(valueFont);
+        SetTextColor(label, ColorFromTColor(clRed));
+        return label;
+    };
+    caption(QStringLiteral("现价"), 15, 70);
+    xjCaption = value(QStringLiteral("xjCaption"), 52, 70, 56);
+    caption(QStringLiteral("今开"), 109, 70);
+    jkCaption = value(QStringLiteral("jkCaption"), 148, 70, 54);
+    caption(QStringLiteral("涨跌"), 15, 93);
+    zdCaption = value(QStringLiteral("zdCaption"), 52, 93, 56);
+    caption(QStringLiteral("最高"), 109, 93);
+    zgCaption = value(QStringLiteral("zgCaption"), 148, 93, 54);
+    caption(QStringLiteral("涨幅"), 15, 116);
+    zfCaption = value(QStringLiteral("zfCaption"), 52, 116, 56);
+    caption(QStringLiteral("最低"), 109, 116);
+    zuidCaption = value(QStringLiteral("zuidCaption"), 148, 116, 54);
+    caption(QStringLiteral("总量"), 15, 139);
+    zlCaption = value(QStringLiteral("zlCaption"), 52, 139, 110);
+    caption(QStringLiteral("买一"), 15, 160);
+    m1Caption = value(QStringLiteral("m1Caption"), 52, 160, 56);
+    caption(QStringLiteral("卖一"), 109, 160);
+    mai1Caption = value(QStringLiteral("mai1Caption"), 144, 160, 58);
+    caption(QStringLiteral("诊断指标:"), 15, 186)->resize(72, 18);
+    TechFlagStr = value(QStringLiteral("TechFlagStr"), 87, 186, 110);
+    TechFlagStr->setText(QStringLiteral("放牛人"));
+
+    GreenFrame(Panel4, QStringLiteral("Shape3"), QRect(1, 1, 201, 158));
+    rpchart = new TRatingChart(Panel4);
+    rpchart->setGeometry(4, 4, 195, 152);
+    connect(rpchart, &TRatingChart::clicked, this, [this] { rpchartClick(); });
+    if (m_market.HasTradeList) {
+        mbcj = new QPlainTextEdit(Panel4);
+        mbcj->setObjectName(QStringLiteral("mbcj"));
+        mbcj->setReadOnly(true);
+        mbcj->setGeometry(3, 5, 197, 146);
+        mbcj->hide();
+    }
+
+    GreenFrame(Panel3, QStringLiteral("Shape2"), QRect(1, 3, 201, 156));
+    const QStringList captions{QStringLiteral("最新提示"), QStringLiteral("公司概况"), QStringLiteral("财务分析"),
+                               QStringLiteral("股东研究"), QStringLiteral("股本股改"), QStringLiteral("重要事项"),
+                               QStringLiteral("公司报导"), QStringLiteral("行业分析"), QStringLiteral("公司大事"),
+                               QStringLiteral("港澳分析"), QStringLiteral("经营分析"), QStringLiteral("主力追踪"),
+                               QStringLiteral("分红扩股"), QStringLiteral("高层治理"), QStringLiteral("百家争鸣"),
+                               QStringLiteral("关联个股")};
+    for (int tag = 1; tag <= 16; ++tag) {
+        const int column = (tag - 1) / 6;
+        const int row = (tag - 1) % 6;
+        QLabel *label = PlacedLabel(Panel3, QStringLiteral("CompanyFile%1").arg(tag), captions.at(tag - 1),
+                                    QRect(7 + 64 * column, 13 + 24 * row, 59, 16));
+        MakeLink(label, clAqua);
+        label->installEventFilter(this);
+        CompanyFileLabels.append(label);
+    }
+
+    TickChart = new TTickChart(m_market, TabSheet2);
+    auto *minutePage = new QVBoxLayout(TabSheet2);
+    minutePage->setContentsMargins(0, 0, 0, 0);
+    minutePage->addWidget(TickChart);
+    TickChart->OnCursorChange = [this](int index, double price) { ChartTool1Change(index, price); };
+    connect(QuotaPage, &QStackedWidget::currentChanged, this, [this](int page) {
+        if (page == 1)
+            DroppingErrors([this] { TabSheet2Show(); });
+    });
+}
+
+void TDrawStockForm::RefreshTimerTimer()
+{
+    RefreshTimer->stop();
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        return;
+    }
+    struct Running
+    {
+        bool &flag;
+        explicit Running(bool &f) : flag(f) { flag = true; }
+        ~Running() { flag = false; }
+    } running(m_refreshing);
+    do {
+        m_refreshAgain = false;
+        RefreshOnce();
+    } while (m_refreshAgain);
+}
+
+void TDrawStockForm::RefreshOnce()
+{
+    if (!isVisible())
+        return;
+    if (LoadQuote(*this, m_state.FCode))
+        ShowQuote();
+    if (!isVisible())
+        return;
+    if (QuotaPage->currentIndex() == 0) {
+        LoadKData(*this, m_state.FCode, QStringLiteral("day"));
+        LoadStock(m_state.FCode);
+    }
+    if (QuotaPage->currentIndex() == 1)
+        LoadTickData(*this, m_state.FCode);
+}
+
+void TDrawStockForm::ShowQuote()
+{
+    const QuoteTexts::QuoteBox box = QuoteTexts::QuoteBoxTexts(FQuote);
+    const QColor color = ColorFromTColor(box.Color);
+    const std::array<std::pair<QLabel *, QString>, 9> values{{{xjCaption, box.xj},
+                                                              {jkCaption, box.jk},
+                                                              {zdCaption, box.zd},
+                                                              {zfCaption, box.zf},
+                                                              {zlCaption, box.zl},
+                                                              {zgCaption, box.zg},
+                                                              {zuidCaption, box.zuid},
+                                                              {m1Caption, box.m1},
+                                                              {mai1Caption, box.mai1}}};
+    for (const auto &[label, text] : values) {
+        SetTextColor(label, color);
+        label->setText(text);
+    }
+}
+
+void TDrawStockForm::KShowClick()
+{
+    QuotaPage->setCurrentIndex(0);
+    RefreshTimerTimer();
+}
+
+void TDrawStockForm::TkShowClick()
+{
+    QuotaPage->setCurrentIndex(1);
+    RefreshTimerTimer();
+}
+
+void TDrawStockForm::TabSheet2Show()
+{
+    RefreshTimerTimer();
+}
+
+void TDrawStockForm::ChartTool1Change(int ValueIndex, double YValue)
+{
+    const std::optional<QString> text = QuoteTexts::MinuteReadout(m_state.FTicks, ValueIndex, YValue, FQuote.PrevClose,
+                                                                  TickChart->PriceSer->dataCount());
+    if (text)
+        TickChart->SetReadoutText(*text);
+}
+
+void TDrawStockForm::Label3Click(int tag)
+{
+    auto page = std::make_unique<TWebForm>();
+    WebForm = page.get();
+    page->resize(670, 750);
+    page->setWindowTitle(m_state.FStockName + QStringLiteral("的个股档案"));
+    page->Navigate(serviceUrl(QuoteTexts::CompanyFilePath(tag, m_state.FCode)));
+    page->SetScrollBarsHidden(false);
+    page->exec();
+}
+
+void TDrawStockForm::rpchartClick()
+{
+    if (IChartHost *host = chartHost())
+        host->searchReportsOfStock(m_state.FCode.mid(2, 6));
+}
+
+void TDrawStockForm::SetTradeLines(const QStringList &lines)
+{
+    if (mbcj)
+        mbcj->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -5,6 +5,7 @@
 
 #include "charts/DayChartState.h"
 #include "charts/MarketDescription.h"
+#include "charts/QuoteSnapshot.h"
 #include "charts/Canvas.h"
 
 #include <QWidget>
@@ -13,12 +14,16 @@
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
+class QPlainTextEdit;
 class QMenuBar;
 class QStackedWidget;
 class QTimer;
 class TDayChartGrid;
 class THeaderGrid;
+class TRatingChart;
+class TTickChart;
 class TVertLine;
 
 class TDrawStockForm : public QWidget
@@ -70,6 +75,50 @@ public:
 
     TVertLine *VertLine() const { return FVertLine.get(); }
 
+    // ---- Quote box, minute chart and refresh ----
+
+    const TMarketDescription &Market() const { return m_market; }
+    // Increased by every stock switch: a service reply for an older generation is dropped.
+    quint64 Generation() const { return m_generation; }
+
+    // Fetches the quote and the shown page's data (day or minute records) and shows them;
+    // only while the window shows. Asked for during a refresh's wait, it runs once after it.
+    // Lets a day reply that cannot be read reach the caller (as Error).
+    void RefreshTimerTimer();
+    void KShowClick();
+    void TkShowClick();
+    void TabSheet2Show();
+    // The read-out of the minute chart over the record the cursor snapped to.
+    void ChartTool1Change(int ValueIndex, double YValue);
+    // Opens the company-file page `tag` (1 to 16) of the shown stock.
+    void Label3Click(int tag);
+    // Lists the reports of the shown stock.
+    void rpchartClick();
+    // The quote box from FQuote.
+    void ShowQuote();
+    // The trade list (Hong Kong) shows these lines.
+    void SetTradeLines(const QStringList &lines);
+
+    TQuoteSnapshot FQuote;
+
+    QLabel *TkShow = nullptr;        // "分时图"
+    QLabel *KShow = nullptr;         // "K线图"
+    QLabel *StockNameText = nullptr;
+    QLabel *TechFlagStr = nullptr;
+    QLabel *xjCaption = nullptr;
+    QLabel *jkCaption = nullptr;
+    QLabel *zdCaption = nullptr;
+    QLabel *zfCaption = nullptr;
+    QLabel *zlCaption = nullptr;
+    QLabel *zgCaption = nullptr;
+    QLabel *zuidCaption = nullptr;
+    QLabel *m1Caption = nullptr;
+    QLabel *mai1Caption = nullptr;
+    QList<QLabel *> CompanyFileLabels;   // Tag 1 to 16, in that order
+    TRatingChart *rpchart = nullptr;
+    TTickChart *TickChart = nullptr;
+    QPlainTextEdit *mbcj = nullptr;      // the trade list; only in a market that has one
+
     // Components.
     QStackedWidget *QuotaPage = nullptr;
     QWidget *TabSheet1 = nullptr;   // "K线图"
@@ -119,8 +168,15 @@ private:
     QAction *AddItem(QMenu *menu, const QString &caption, void (TDrawStockForm::*handler)());
     QAction *AddSetting(QMenu *menu, const QString &caption, int tag);
 
+    void CreateQuoteComponents();
+    void RefreshOnce();
+
     TDayChartState m_state;
     std::unique_ptr<TVertLine> FVertLine;
+    const TMarketDescription &m_market;
+    quint64 m_generation = 0;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
 };
 
 // The one Shanghai/Shenzhen chart window, once the main window has created it.

@@ -42,9 +42,16 @@ struct PageAnswer
     QByteArray contentType = "text/html; charset=utf-8";
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
+    bool never = false;     // keep the connection open and never answer (time-out checks)
 
     static PageAnswer html(const QString &text) { return {200, "text/html; charset=utf-8", text.toUtf8(), {}}; }
     static PageAnswer notFound() { return {404, "text/plain", "not found", {}}; }
+    static PageAnswer noAnswer()
+    {
+        PageAnswer answer;
+        answer.never = true;
+        return answer;
+    }
 };
 
 using PageHandler = std::function<PageAnswer(const PageRequest &request)>;

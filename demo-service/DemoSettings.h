@@ -13,6 +13,7 @@ struct DemoSettings
     QString dataDir;                            // where files the demo generates are kept
     QHash<QString, int> calls;                  // SOAP requests received, by operation
     QString updateFile;                         // what the update download serves (empty: Tessival)
+    QString feedMode = QStringLiteral("normal");  // how the quote feed answers (QuoteFeed.cpp)
 
     static DemoSettings &instance()
     {

@@ -40,7 +40,7 @@ SoapAnswer myStockList(const QStringList &params)
     QStringList lines;
     for (const QString &stored : account->myStocks) {
         const QString code = stored.mid(2);
-        const DemoStock *stock = ReportSample::findStock(code);
+        const ReportStock *stock = ReportSample::findStock(code);
         lines.append(QStringList{code, stock ? stock->name : code,
                                  addDate(account->userName, code).toString(QStringLiteral("yyyy-MM-dd"))}
                          .join(u'|'));

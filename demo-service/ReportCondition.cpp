@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <vector>
 #include <variant>
 
 namespace {
@@ -176,26 +179,34 @@ private:
         return ParseError(QStringLiteral("无法识别的条件 \"%1\"（位置 %2）").arg(token.text).arg(token.position + 1));
     }
 
+    // A chain of terms joined by one operator is kept as one list: rebuilding a closure for
+    // each further term would copy the whole chain every time.
     Test parseOr()
     {
-        Test left = parseAnd();
+        std::vector<Test> terms{parseAnd()};
         while (isWord(peek(), "or")) {
             take();
-            Test right = parseAnd();
-            left = [left, right](const DemoReport &r) { return left(r) || right(r); };
+            terms.push_back(parseAnd());
         }
-        return left;
+        if (terms.size() == 1)
+            return std::move(terms.front());
+        return [terms = std::make_shared<const std::vector<Test>>(std::move(terms))](const DemoReport &r) {
+            return std::any_of(terms->begin(), terms->end(), [&r](const Test &term) { return term(r); });
+        };
     }
 
     Test parseAnd()
     {
-        Test left = parsePrimary();
+        std::vector<Test> terms{parsePrimary()};
         while (isWord(peek(), "and")) {
             take();
-            Test right = parsePrimary();
-            left = [left, right](const DemoReport &r) { return left(r) && right(r); };
+            terms.push_back(parsePrimary());
         }
-        return left;
+        if (terms.size() == 1)
+            return std::move(terms.front());
+        return [terms = std::make_shared<const std::vector<Test>>(std::move(terms))](const DemoReport &r) {
+            return std::all_of(terms->begin(), terms->end(), [&r](const Test &term) { return term(r); });
+        };
     }
 
     Test parsePrimary()
@@ -230,8 +241,8 @@ private:
             throw unexpected();
         }
         const Operand right = parseOperand();
-        const QString name = op.text;
-        return [left, right, name](const DemoReport &r) {
+        const Comparison comparison = comparisonOf(op.text);
+        return [left, right, comparison](const DemoReport &r) {
             const Value a = left(r);
             const Value b = right(r);
             int order = 0;
@@ -242,18 +253,33 @@ private:
             } else {
                 order = a.text.compare(b.text, Qt::CaseInsensitive);
             }
-            if (name == QLatin1String("="))
-                return order == 0;
-            if (name == QLatin1String("<>") || name == QLatin1String("!="))
-                return order != 0;
-            if (name == QLatin1String(">="))
-                return order >= 0;
-            if (name == QLatin1String("<="))
-                return order <= 0;
-            if (name == QLatin1String(">"))
-                return order > 0;
-            return order < 0;
+            switch (comparison) {
+            case Comparison::Equal: return order == 0;
+            case Comparison::NotEqual: return order != 0;
+            case Comparison::AtLeast: return order >= 0;
+            case Comparison::AtMost: return order <= 0;
+            case Comparison::Greater: return order > 0;
+            case Comparison::Less: return order < 0;
+            }
+            return false;
         };
+    }
+
+    enum class Comparison { Equal, NotEqual, AtLeast, AtMost, Greater, Less };
+
+    static Comparison comparisonOf(const QString &op)
+    {
+        if (op == QLatin1String("="))
+            return Comparison::Equal;
+        if (op == QLatin1String("<>") || op == QLatin1String("!="))
+            return Comparison::NotEqual;
+        if (op == QLatin1String(">="))
+            return Comparison::AtLeast;
+        if (op == QLatin1String("<="))
+            return Comparison::AtMost;
+        if (op == QLatin1String(">"))
+            return Comparison::Greater;
+        return Comparison::Less;
     }
 
     Operand parseOperand()
@@ -321,6 +347,10 @@ Test keywordTest(const QString &key)
 ReportCondition ReportCondition::parse(const QString &text)
 {
     ReportCondition condition;
+    if (text.size() > MaxConditionLength) {
+        condition.m_error = QStringLiteral("查询条件过长（超过 %1 个字符）").arg(MaxConditionLength);
+        return condition;
+    }
     const qsizetype keyword = text.indexOf(QLatin1String("keyword://"));
     if (keyword >= 0) {
         condition.m_test = keywordTest(text.mid(keyword + 10).trimmed());

@@ -14,6 +14,12 @@
 class ReportCondition
 {
 public:
+    // The longest condition accepted, in characters; a longer one is refused (the operation
+    // answers "FAIL"). The client's longest conditions (a filter of many dates or writers)
+    // stay within a few thousand characters; 64 KiB leaves room for ten times that while
+    // keeping one request's parse and its evaluation over every report short.
+    static constexpr qsizetype MaxConditionLength = 64 * 1024;
+
     static ReportCondition parse(const QString &text);
 
     bool isValid() const { return m_error.isEmpty(); }

@@ -1,5 +1,7 @@
 #include "ReportSample.h"
 
+#include "DemoClock.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QRegularExpression>
@@ -59,13 +61,42 @@ const QStringList StockPhrases{QStringLiteral("业绩稳健增长"), QStringLite
 const QStringList OtherEndings{QStringLiteral("(其它)"), QStringLiteral("(其他)"), QStringLiteral("（其它）"),
                                QStringLiteral("（其他）")};
 
-DemoReport makeReport(int id, const QDate &today)
+bool carriesOpinion(int id)
+{
+    return id % 10 == 2 || id % 10 == 5;
+}
+
+// The weekdays of the covered days, newest first.
+QList<QDate> tradingDays(const QDate &today)
+{
+    QList<QDate> days;
+    for (int back = 0; back < DaysCovered; ++back) {
+        const QDate day = today.addDays(-back);
+        if (day.dayOfWeek() <= 5)
+            days.append(day);
+    }
+    return days;
+}
+
+// Reports with an index opinion go round the weekdays, three at a time (up, flat, down), so
+// that every opinion filter of the forecast page finds reports on every trading day once the
+// sample is large enough (the default one is).
+QDate opinionDay(int id, const QList<QDate> &days, int *opinion)
+{
+    const int serial = (id - FirstId) / 10 * 2 + (id % 10 == 5 ? 1 : 0);
+    *opinion = 1 + serial % 3;
+    return days.at((serial / 3) % days.size());
+}
+
+DemoReport makeReport(int id, const QDate &today, const QList<QDate> &days)
 {
     const auto n = static_cast<quint32>(id);
     DemoReport report;
     report.id = id;
     report.type = mix(n, 1) % 3 == 0 ? QStringLiteral("doc") : QStringLiteral("pdf");
-    const QDate day = today.addDays(-static_cast<qint64>(mix(n, 2) % DaysCovered));
+    int opinion = 0;
+    const QDate day = carriesOpinion(id) ? opinionDay(id, days, &opinion)
+                                         : today.addDays(-static_cast<qint64>(mix(n, 2) % DaysCovered));
     const QTime time(7 + static_cast<int>(mix(n, 3) % 11), static_cast<int>(mix(n, 4) % 60), 0);
     report.pubdate = QDateTime(day, time).toSecsSinceEpoch();
     report.writer = pick(ReportSample::writers(), mix(n, 5));
@@ -78,7 +109,7 @@ DemoReport makeReport(int id, const QDate &today)
     case 0:
     case 1:
     case 9: {
-        const DemoStock &stock = pick(ReportSample::stocks(), mix(n, 6));
+        const ReportStock &stock = pick(ReportSample::stocks(), mix(n, 6));
         report.pjstockcode = stock.code;
         report.pjtype = pick(ReportSample::ratings(), mix(n, 7));
         report.trade = pick(ReportSample::trades(), mix(n, 8));
@@ -87,7 +118,7 @@ DemoReport makeReport(int id, const QDate &today)
     }
     case 2:
         report.title = report.writer + pick(MorningWords, mix(n, 10)) + day.toString(QStringLiteral("MMdd"));
-        report.guessindex = 1 + static_cast<int>(mix(n, 11) % 3);
+        report.guessindex = opinion;
         break;
     case 3:
         report.title = month + QStringLiteral("月宏观经济数据点评");
@@ -97,7 +128,7 @@ DemoReport makeReport(int id, const QDate &today)
         break;
     case 5:
         report.title = mix(n, 13) % 2 ? QStringLiteral("下半年投资策略展望") : QStringLiteral("本周投资建议");
-        report.guessindex = 1 + static_cast<int>(mix(n, 14) % 3);
+        report.guessindex = opinion;
         break;
     case 6:
         report.title = QStringLiteral("模拟组合周报") + month + QStringLiteral("月");
@@ -128,11 +159,12 @@ ReportSample::ReportSample()
 
 void ReportSample::setCount(int count)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = DemoClock::today();
     m_reports.clear();
     m_reports.reserve(count);
+    const QList<QDate> days = tradingDays(today);
     for (int i = 0; i < count; ++i)
-        m_reports.append(makeReport(FirstId + i, today));
+        m_reports.append(makeReport(FirstId + i, today, days));
     std::stable_sort(m_reports.begin(), m_reports.end(), [](const DemoReport &a, const DemoReport &b) {
         return a.pubdate != b.pubdate ? a.pubdate > b.pubdate : a.id > b.id;
     });
@@ -165,9 +197,9 @@ const QStringList &ReportSample::trades()
     return list;
 }
 
-const QList<DemoStock> &ReportSample::stocks()
+const QList<ReportStock> &ReportSample::stocks()
 {
-    static const QList<DemoStock> list{
+    static const QList<ReportStock> list{
         {"600000", QStringLiteral("浦发银行")}, {"600036", QStringLiteral("招商银行")},
         {"600519", QStringLiteral("贵州茅台")}, {"600028", QStringLiteral("中国石化")},
         {"600030", QStringLiteral("中信证券")}, {"600050", QStringLiteral("中国联通")},
@@ -185,9 +217,9 @@ const QList<DemoStock> &ReportSample::stocks()
     return list;
 }
 
-const DemoStock *ReportSample::findStock(const QString &code)
+const ReportStock *ReportSample::findStock(const QString &code)
 {
-    for (const DemoStock &stock : stocks()) {
+    for (const ReportStock &stock : stocks()) {
         if (stock.code == code)
             return &stock;
     }
@@ -206,6 +238,24 @@ const QStringList &ReportSample::ratings()
         QStringLiteral("卖出B"), QStringLiteral("落后大市"), QStringLiteral("申购"), QStringLiteral("积极申购"),
     };
     return list;
+}
+
+ReportSample::RatingCounts ReportSample::ratingCounts(const QString &code) const
+{
+    // The rating list runs buy ratings, hold ratings, sell ratings, then subscriptions.
+    constexpr qsizetype FirstHold = 16;
+    constexpr qsizetype FirstSell = 22;
+    constexpr qsizetype FirstSubscription = 26;
+    RatingCounts counts;
+    for (const DemoReport &report : m_reports) {
+        if (report.pjstockcode != code)
+            continue;
+        const qsizetype rating = ratings().indexOf(report.pjtype);
+        if (rating < 0 || rating >= FirstSubscription)
+            continue;
+        ++(rating < FirstHold ? counts.buy : rating < FirstSell ? counts.hold : counts.sell);
+    }
+    return counts;
 }
 
 ReportSample::ContentKind ReportSample::contentKind(int id)

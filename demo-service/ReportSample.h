@@ -20,7 +20,9 @@ struct DemoReport
     int guessindex = 0;    // index opinion: 0 none, 1 up, 2 flat, 3 down
 };
 
-struct DemoStock
+// A stock that reports rate. Its own name: the code tables' DemoStock is another type, and two
+// definitions under one name in one program are undefined behaviour.
+struct ReportStock
 {
     QString code;   // six digits
     QString name;
@@ -41,9 +43,17 @@ public:
 
     static const QStringList &writers();
     static const QStringList &trades();
-    static const QList<DemoStock> &stocks();
-    static const DemoStock *findStock(const QString &code);
+    static const QList<ReportStock> &stocks();
+    static const ReportStock *findStock(const QString &code);
     static const QStringList &ratings();
+    // How many reports of the sample rate the stock (six digits) to buy, to hold and to sell.
+    struct RatingCounts
+    {
+        int buy = 0;
+        int hold = 0;
+        int sell = 0;
+    };
+    RatingCounts ratingCounts(const QString &code) const;
 
     // What "getcontent" says of a report, decided by its number.
     enum class ContentKind { File, MissingFile, Text, Refused };

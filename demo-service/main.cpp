@@ -1,17 +1,23 @@
 // tessival-demo-service: a local stand-in of the research service on loopback.
 //
 //   tessival-demo-service [--port N] [--version V] [--delay-ms N] [--data-dir DIR] [--update-file FILE]
+//                         [--now "YYYY-MM-DD hh:mm"] [--feed-mode MODE]
 //
 // --port 0 (the default) picks a free port. The first line printed is "port N".
 // GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time;
 // fault=TEXT makes every SOAP answer a fault with that text until it is set empty again.
 // GET /demo/calls?op=NAME answers how many requests of that operation arrived (without op:
 // the number of all SOAP requests).
+// --now fixes the demo's clock (the market simulation, the report sample's days); without it
+// the clock is real time. --feed-mode, or GET /demo/feed?mode=MODE at run time, sets how the
+// quote feed answers: normal, three-lines, short-hsi, error500 or hang (see QuoteFeed.cpp).
 
+#include "DemoClock.h"
 #include "DemoInterface.h"
 #include "DemoRegistry.h"
 #include "DemoSettings.h"
 #include "DemoSoap.h"
+#include "QuoteFeed.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -29,6 +35,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +109,21 @@ void answerCalls(const QHttpServerRequest &request, QHttpServerResponder &&respo
     responder.write(QByteArray::number(count), "text/plain; charset=utf-8");
 }
 
+// Requests the demo was told never to answer: their responders are kept until their client
+// goes away, so the connection stays open without a reply.
+void holdUnanswered(QHttpServerResponder &&responder)
+{
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        std::shared_ptr<QHttpServerResponder> responder;
+    };
+    static std::vector<Held> held;
+    std::erase_if(held, [](const Held &h) { return !h.socket || h.socket->state() != QAbstractSocket::ConnectedState; });
+    QPointer<QTcpSocket> socket = responder.socket();
+    held.push_back({socket, std::make_shared<QHttpServerResponder>(std::move(responder))});
+}
+
 void answerPage(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const QString path = request.url().path();
@@ -117,6 +139,10 @@ void answerPage(const QHttpServerRequest &request, QHttpServerResponder &&respon
     page.method = request.method() == QHttpServerRequest::Method::Post ? "POST" : "GET";
     page.baseUrl = DemoSettings::instance().baseUrl;
     const PageAnswer answer = (*handler)(page);
+    if (answer.never) {
+        holdUnanswered(std::move(responder));
+        return;
+    }
 
     QList<QPair<QByteArray, QByteArray>> headers{
         {QByteArray("Content-Type"), answer.contentType},
@@ -176,8 +202,25 @@ int main(int argc, char *argv[])
                                               QStringLiteral("File the update download serves (default: the "
                                                              "Tessival beside this program)."),
                                               QStringLiteral("FILE"));
-    parser.addOptions({portOption, versionOption, delayOption, dataOption, updateFileOption});
+    const QCommandLineOption nowOption(QStringLiteral("now"),
+                                       QStringLiteral("Fixes the demo's clock (\"YYYY-MM-DD hh:mm\")."),
+                                       QStringLiteral("MOMENT"));
+    const QCommandLineOption feedModeOption(QStringLiteral("feed-mode"),
+                                            QStringLiteral("How the quote feed answers: normal, three-lines, "
+                                                           "short-hsi, error500 or hang."),
+                                            QStringLiteral("MODE"), QStringLiteral("normal"));
+    parser.addOptions({portOption, versionOption, delayOption, dataOption, updateFileOption, nowOption, feedModeOption});
     parser.process(app);
+
+    if (parser.isSet(nowOption)) {
+        const QDateTime now = DemoClock::parse(parser.value(nowOption));
+        if (!now.isValid()) {
+            std::fprintf(stderr, "tessival-demo-service: --now wants \"YYYY-MM-DD hh:mm\", not \"%s\"\n",
+                         qPrintable(parser.value(nowOption)));
+            return 1;
+        }
+        DemoClock::fix(now);
+    }
 
     QTemporaryDir temporaryData;
     DemoSettings &settings = DemoSettings::instance();
@@ -186,6 +229,10 @@ int main(int argc, char *argv[])
     settings.dataDir = parser.isSet(dataOption) ? parser.value(dataOption) : temporaryData.path();
     QDir().mkpath(settings.dataDir);
     settings.updateFile = parser.value(updateFileOption);
+    if (!setFeedMode(parser.value(feedModeOption))) {
+        std::fprintf(stderr, "tessival-demo-service: unknown --feed-mode \"%s\"\n", qPrintable(parser.value(feedModeOption)));
+        return 1;
+    }
 
     QHttpServer server;
     server.setMissingHandler(route);

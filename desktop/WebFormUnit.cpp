@@ -64,16 +64,12 @@ protected:
 private:
     QWidget *ownerWidget() const { return qobject_cast<QWidget *>(parent()); }
 
-    int runBox(QMessageBox::Icon icon, const QString &text, QMessageBox::StandardButtons buttons) const
+    // The page's text is shown as it is, never as markup, in the client's one message box.
+    QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString &text,
+                                       QMessageBox::StandardButtons buttons) const
     {
-        QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, buttons, ownerWidget());
-        // The page's text is shown as it is, never as markup.
-        box.setTextFormat(Qt::PlainText);
-        if (QAbstractButton *ok = box.button(QMessageBox::Ok))
-            ok->setText(QStringLiteral("确定"));
-        if (QAbstractButton *cancel = box.button(QMessageBox::Cancel))
-            cancel->setText(QStringLiteral("取消"));
-        return box.exec();
+        return MessageBox::ask(ownerWidget(), icon, QGuiApplication::applicationDisplayName(), text, buttons,
+                               QMessageBox::Ok);
     }
 };
 

@@ -6,7 +6,7 @@
 #include "service/UserInfo.h"
 #include "service/appserver.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -112,7 +112,7 @@ private slots:
         QFETCH(bool, asksService);
         const int calls = m_demo.callCount("addmystockcode");
         const QStringList before = recordCodes();
-        ModalAnswerer answerer({QMessageBox::Ok});
+        MessageBoxAnswers answerer({QMessageBox::Ok});
         answerInput(input);
         m_form->bsSkinSpeedButton1->click();
         QCOMPARE(answerer.texts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -123,7 +123,7 @@ private slots:
     void addAndDelete()
     {
         {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             answerInput(QStringLiteral(" 600519 "));
             m_form->bsSkinSpeedButton1->click();
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("添加自选股成功")});
@@ -144,13 +144,13 @@ private slots:
         view->clearSelection();
         view->topLevelItem(view->topLevelItemCount() - 1)->setSelected(true);
         {
-            ModalAnswerer answerer({QMessageBox::No});
+            MessageBoxAnswers answerer({QMessageBox::No});
             m_form->bsSkinSpeedButton2->click();
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("确实要删除此股票吗?")});
             QCOMPARE(m_demo.callCount("addmystockcode"), calls);
         }
         {
-            ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Yes, QMessageBox::Ok});
             m_form->bsSkinSpeedButton2->click();
             QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "删除自选股成功"}));
         }
@@ -167,7 +167,7 @@ private slots:
         new QTreeWidgetItem(view, {"600519", QStringLiteral("贵州茅台"), "2026-01-01"});
         view->clearSelection();
         view->topLevelItem(view->topLevelItemCount() - 1)->setSelected(true);
-        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+        MessageBoxAnswers answerer({QMessageBox::Yes, QMessageBox::Ok});
         m_form->bsSkinSpeedButton2->click();
         QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "自选股中没有该股票"}));
         QVERIFY(codes(view).contains("600519"));
@@ -178,7 +178,7 @@ private slots:
     void viewRebuiltDuringRemoval()
     {
         {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             answerInput(QStringLiteral("600519"));
             m_form->bsSkinSpeedButton1->click();
         }
@@ -190,7 +190,7 @@ private slots:
 
         QCOMPARE(m_demo.get("/demo/control?delay=400").left(10), QByteArray("delay=400\n"));
         QTimer::singleShot(200, m_form.get(), [this] { m_form->RefreshListButtonClick(); });
-        ModalAnswerer answerer({QMessageBox::Yes, QMessageBox::Ok});
+        MessageBoxAnswers answerer({QMessageBox::Yes, QMessageBox::Ok});
         m_form->bsSkinSpeedButton2->click();
         QCOMPARE(m_demo.get("/demo/control?delay=0").left(8), QByteArray("delay=0\n"));
         QCOMPARE(answerer.texts(), QStringList({"确实要删除此股票吗?", "删除自选股成功"}));

@@ -9,7 +9,8 @@
 
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/FreePort.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -50,15 +51,6 @@ bool sameProxy(const TSysInfo &a, const TSysInfo &b)
 {
     return a.ProxyEnabled == b.ProxyEnabled && a.ProxyType == b.ProxyType && a.ProxyHost == b.ProxyHost
         && a.ProxyPort == b.ProxyPort && a.ProxyUser == b.ProxyUser && a.ProxyPassword == b.ProxyPassword;
-}
-
-QString unusedServiceHost()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 } // namespace
@@ -176,7 +168,7 @@ void TestAccountDialogs::proxyDropsInvalidInput()
     QFETCH(QString, server);
     QFETCH(QString, port);
     SysInfo = proxySample();
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     TProxyForm form;
     form.show();
     child<QRadioButton>(&form, "Socks5")->setChecked(true);
@@ -187,7 +179,6 @@ void TestAccountDialogs::proxyDropsInvalidInput()
     QTest::mouseClick(child<QPushButton>(&form, "BitBtn1"), Qt::LeftButton);
     QVERIFY(!form.isVisible());   // closes all the same
     QVERIFY(sameProxy(SysInfo, proxySample()));
-    QTest::qWait(50);
     QVERIFY(answerer.texts().isEmpty());
 }
 
@@ -236,7 +227,7 @@ void TestAccountDialogs::passwordChecks()
     child<QLineEdit>(&form, "OldPass")->setText(oldPass);
     child<QLineEdit>(&form, "NewPass")->setText(newPass);
     child<QLineEdit>(&form, "NewPass2")->setText(newPass2);
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QTest::mouseClick(child<QPushButton>(&form, "bsSkinButton1"), Qt::LeftButton);
     QCOMPARE(answerer.texts(), QStringList{message});
     QVERIFY(form.focusWidget());
@@ -269,7 +260,7 @@ void TestAccountDialogs::passwordChanged()
     child<QLineEdit>(&form, "OldPass")->setText(QStringLiteral("trial"));
     child<QLineEdit>(&form, "NewPass")->setText(QStringLiteral("trial-2"));
     child<QLineEdit>(&form, "NewPass2")->setText(QStringLiteral("trial-2"));
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QTest::mouseClick(child<QPushButton>(&form, "bsSkinButton1"), Qt::LeftButton);
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("密码修改成功")});
     QCOMPARE(form.result(), int(QDialog::Accepted));
@@ -289,7 +280,7 @@ void TestAccountDialogs::passwordRefused()
     child<QLineEdit>(&form, "OldPass")->setText(QStringLiteral("not-it"));
     child<QLineEdit>(&form, "NewPass")->setText(QStringLiteral("x1"));
     child<QLineEdit>(&form, "NewPass2")->setText(QStringLiteral("x1"));
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QTest::mouseClick(child<QPushButton>(&form, "bsSkinButton1"), Qt::LeftButton);
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("旧密码错误")});
     QVERIFY(form.isVisible());
@@ -302,7 +293,7 @@ void TestAccountDialogs::passwordServiceDown()
     TempProgramFolder folder(unusedServiceHost());
     UserInfo.UserName = QStringLiteral("demo");
     UserInfo.Password = QStringLiteral("stock888");
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QVERIFY(!ChangePassword(UserInfo.UserName, QStringLiteral("stock888"), QStringLiteral("x1")));
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("网络故障,密码修改失败,请重试!")});
     QCOMPARE(UserInfo.Password, QStringLiteral("stock888"));

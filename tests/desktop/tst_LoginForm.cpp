@@ -16,11 +16,15 @@
 #include "platform/ProfileIni.h"
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/FreePort.h"
+#include "support/LoginDriver.h"
+#include "support/MessageBoxAnswers.h"
+#include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -67,15 +71,6 @@ QStringList logLines(const TempProgramFolder &folder)
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
-}
-
-QString unusedServiceHost()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    const quint16 port = probe.serverPort();
-    probe.close();
-    return QStringLiteral("http://127.0.0.1:%1").arg(port);
 }
 
 // One login dialog on screen, its controls found by name.
@@ -195,25 +190,12 @@ void TestLoginForm::showLoginForm()
     QFETCH(bool, logIn);
     TempProgramFolder folder(m_demo->baseUrl());
     writeFreshCodeTables(folder);
-    // The dialog is modal: act on it from the event loop once its update check is done.
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [&] {
-        auto *login = LoginForm ? LoginForm->findChild<QPushButton *>(QStringLiteral("LoginButton")) : nullptr;
-        if (!login || !LoginForm->isVisible() || !login->isEnabled())
-            return;
-        driver.stop();
-        if (logIn) {
-            LoginForm->findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(QStringLiteral("demo"));
-            LoginForm->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("stock888"));
-            login->click();
-        } else {
-            LoginForm->findChild<QPushButton *>(QStringLiteral("bsSkinButton2"))->click();
-        }
-    });
-    driver.start(20);
+    // The dialog is modal: the driver acts on it from the event loop once its update check is done.
+    const LoginDriver driver(logIn ? LoginDriver::demoUser() : QString(), LoginDriver::demoPassword());
     QCOMPARE(ShowLoginForm(), logIn);
     QVERIFY(LoginForm);   // kept for the run
     QVERIFY(!LoginForm->isVisible());
+    QVERIFY(driver.sawDialog());
     QCOMPARE(UserInfo.UserName, logIn ? QStringLiteral("demo") : QString());
 }
 
@@ -223,7 +205,7 @@ void TestLoginForm::keys()
     Dialog dialog;
     QVERIFY(dialog.showReady());
     QApplication::setActiveWindow(dialog.form.get());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
 
     dialog.userName->setFocus();
     QTest::keyClick(dialog.userName, Qt::Key_Return);
@@ -238,7 +220,7 @@ void TestLoginForm::keys()
     dialog.password->setText(QStringLiteral("stock888"));
     QTest::keyClick(dialog.password, Qt::Key_Return);
     QTest::keyClick(dialog.password, Qt::Key_Escape);
-    QTest::qWait(200);
+    // A login or a close would have happened inside the key presses.
     QVERIFY(dialog.form->isVisible());
     QVERIFY(UserInfo.UserName.isEmpty());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("log.log"))));
@@ -264,7 +246,7 @@ void TestLoginForm::emptyFields()
     Dialog dialog;
     QVERIFY(dialog.showReady());
     QApplication::setActiveWindow(dialog.form.get());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     dialog.logIn(user, password);
     QTRY_COMPARE(answerer.texts(), QStringList{message});
     QVERIFY(dialog.form->focusWidget());
@@ -293,7 +275,7 @@ void TestLoginForm::refused()
     TempProgramFolder folder(m_demo->baseUrl());
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     dialog.logIn(user, password, true, true);
     QTRY_COMPARE(answerer.texts(), QStringList{message});
     QTRY_VERIFY(dialog.login->isEnabled());
@@ -332,7 +314,7 @@ void TestLoginForm::loggedIn()
     writeFreshCodeTables(folder);
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     dialog.logIn(user, password);
     QTRY_COMPARE(dialog.form->result(), int(QDialog::Accepted));
     QVERIFY(!dialog.form->isVisible());
@@ -456,7 +438,7 @@ void TestLoginForm::connectionError()
         folder.writeFile(QStringLiteral("log.log/keep"), "x");
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     dialog.logIn(user, user == QLatin1String("demo") ? QStringLiteral("stock888") : user, true);
     QTRY_COMPARE(answerer.texts(), QStringList{QStringLiteral("网络连接错误,请重试")});
     QVERIFY(dialog.login->isEnabled());
@@ -541,23 +523,26 @@ void TestLoginForm::updateCheck()
     TempProgramFolder folder(m_demo->baseUrl());
     if (!verFile.isEmpty())
         folder.writeFile(QStringLiteral("ver.dll"), verFile);
-    folder.writeRecorder(QStringLiteral("update"));
+    const ShellRecorder shell;
     QVERIFY(m_demo->setVersion(announced));
     QWidget mainWindow;
     mainWindow.show();
     setMainFormWidget(&mainWindow);
 
     Dialog dialog;
-    QVERIFY(dialog.showReady());
     if (updates) {
-        QCOMPARE(folder.recorded(QStringLiteral("update")), QStringList{});   // started without arguments
-        QVERIFY(QFile::exists(folder.file(QStringLiteral("update.ran"))));
+        dialog.form->show();
+        // The updater is started without arguments, the client ends.
+        QTRY_COMPARE_WITH_TIMEOUT(shell.started().size(), 1, 10000);
+        QCOMPARE(QDir::cleanPath(shell.started().first().program), QDir::cleanPath(folder.file(QStringLiteral("update"))));
+        QCOMPARE(shell.started().first().arguments, QStringList{});
+        QTRY_VERIFY(!dialog.form->isVisible());
         QVERIFY(!mainWindow.isVisible());
-        QVERIFY(!dialog.form->isVisible());
         QCOMPARE(dialog.form->result(), int(QDialog::Rejected));
     } else {
-        QTest::qWait(300);
-        QVERIFY(!QFile::exists(folder.file(QStringLiteral("update.ran"))));
+        // The check has ended once the user may log in: the updater would have been started by then.
+        QVERIFY(dialog.showReady());
+        QVERIFY(shell.started().isEmpty());
         QVERIFY(mainWindow.isVisible());
         QVERIFY(dialog.form->isVisible());
     }
@@ -566,19 +551,19 @@ void TestLoginForm::updateCheck()
 void TestLoginForm::serviceDown()
 {
     TempProgramFolder folder(unusedServiceHost());
-    folder.writeRecorder(QStringLiteral("update"));
+    const ShellRecorder shell;
     Dialog dialog;
     QVERIFY(dialog.showReady());   // no answer: no update
-    ModalAnswerer answerer;
+    QVERIFY(shell.started().isEmpty());
+    MessageBoxAnswers answerer;
     dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"), true, true);
     QTRY_COMPARE(logLines(folder).size(), 1);
     QTRY_VERIFY(dialog.login->isEnabled());
-    QTest::qWait(100);
     QVERIFY(answerer.texts().isEmpty());
     QVERIFY(dialog.form->isVisible());
     QVERIFY(UserInfo.UserName.isEmpty());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("marvosk.ini"))));
-    QVERIFY(!QFile::exists(folder.file(QStringLiteral("update.ran"))));
+    QVERIFY(shell.started().isEmpty());
 }
 
 void TestLoginForm::cancelDuringLogin_data()
@@ -597,7 +582,7 @@ void TestLoginForm::cancelDuringLogin()
     writeFreshCodeTables(folder);
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QVERIFY(m_demo->setDelay(600));
     bool visibleAfterCancel = false;
     QTimer::singleShot(200, dialog.form.get(), [&] {
@@ -616,7 +601,7 @@ void TestLoginForm::signUpPage()
     TempProgramFolder folder(m_demo->baseUrl());
     Dialog dialog;
     QVERIFY(dialog.showReady());
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QString caption;
     QSize size;
     bool submitted = false;

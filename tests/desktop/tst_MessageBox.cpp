@@ -1,4 +1,5 @@
 #include "desktop/MessageBox.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/ModalAnswerer.h"
 
 #include <QAbstractButton>
@@ -45,6 +46,8 @@ private slots:
     void messageBox_data();
     void messageBox();
     void messageTextFromTheServiceIsPlain();
+    void answerGivenBeforeTheBoxOpens_data();
+    void answerGivenBeforeTheBoxOpens();
 };
 
 void TestMessageBox::messageBox_data()
@@ -77,6 +80,7 @@ void TestMessageBox::messageBox()
     qApp->setStyleSheet(skin);
     MessageBoxWatcher watcher;
     qApp->installEventFilter(&watcher);
+    // These checks are about the box on screen, so it is really shown and closed from outside.
     ModalAnswerer answerer({answer});
     const QString text = QStringLiteral("读取股票代码列表出错，请重新启动软件");
 
@@ -104,12 +108,47 @@ void TestMessageBox::messageTextFromTheServiceIsPlain()
     // A "FAIL" message is the service's text: markup in it is shown as written, never rendered.
     MessageBoxWatcher watcher;
     qApp->installEventFilter(&watcher);
+    // The text format is a property of the box on screen, so it is really shown.
     ModalAnswerer answerer({int(QMessageBox::Ok)});
     const QString text = QStringLiteral("<b>账户</b><img src=\"http://127.0.0.1:1/x.png\">已停用");
     MessageBox::warning(nullptr, text);
     qApp->removeEventFilter(&watcher);
     QCOMPARE(answerer.texts(), QStringList{text});
     QCOMPARE(watcher.textFormat, Qt::PlainText);
+}
+
+void TestMessageBox::answerGivenBeforeTheBoxOpens_data()
+{
+    QTest::addColumn<QList<int>>("answers");
+    QTest::addColumn<QList<bool>>("results");
+    const int yes = QMessageBox::Yes;
+    const int no = QMessageBox::No;
+    QTest::newRow("answers in line") << QList<int>{no, yes} << QList<bool>{false, true};
+    QTest::newRow("none left: the default") << QList<int>{no} << QList<bool>{false, true};
+    QTest::newRow("not a button of the box: the default") << QList<int>{int(QMessageBox::Cancel)}
+                                                            << QList<bool>{true, true};
+}
+
+void TestMessageBox::answerGivenBeforeTheBoxOpens()
+{
+    QFETCH(QList<int>, answers);
+    QFETCH(QList<bool>, results);
+    MessageBoxWatcher watcher;
+    qApp->installEventFilter(&watcher);
+    QList<bool> answered;
+    {
+        MessageBoxAnswers answerer(answers);
+        answered.append(MessageBox::question(nullptr, QStringLiteral("first")));
+        answered.append(MessageBox::question(nullptr, QStringLiteral("second")));
+        MessageBox::warning(nullptr, QStringLiteral("third"));
+        QCOMPARE(answerer.texts(), (QStringList{"first", "second", "third"}));
+        QCOMPARE(answerer.titles(), (QStringList{"确认", "确认", "警告"}));
+        QCOMPARE(answerer.buttonTexts().value(2), QStringList{"确定"});
+    }
+    qApp->removeEventFilter(&watcher);
+    QCOMPARE(answered, results);
+    QVERIFY(watcher.title.isEmpty());   // no box was shown
+    QVERIFY(MessageBox::recorded().isEmpty());
 }
 
 QTEST_MAIN(TestMessageBox)

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 #include <memory>
@@ -29,6 +30,7 @@ private slots:
 private:
     QString homeAddress() const;
     bool runScript(const QString &script);
+    bool homeStaysBeforeTheNextPage();
 
     std::unique_ptr<DemoService> m_demo;
     std::unique_ptr<QWebEngineView> m_view;
@@ -79,6 +81,18 @@ bool ServiceWebPageTest::runScript(const QString &script)
     return waitUntil([&done] { return done; }, 5000);
 }
 
+// Navigations are handled in order: once another page has loaded after a refused one, the page
+// it replaced shows whether the refused navigation went through.
+bool ServiceWebPageTest::homeStaysBeforeTheNextPage()
+{
+    const QString next = m_demo->baseUrl() + QStringLiteral("/member/modules/stock/pro/news/action/index.php?type=1");
+    QSignalSpy loaded(m_view.get(), &QWebEngineView::loadFinished);
+    m_view->load(QUrl(next));
+    if (!waitUntil([&] { return m_view->url().toString() == next && !loaded.isEmpty(); }, 10000))
+        return false;
+    return m_view->history()->backItem().url().toString() == homeAddress();
+}
+
 void ServiceWebPageTest::linksReportTheirWrittenAddress_data()
 {
     QTest::addColumn<QString>("element");
@@ -110,8 +124,7 @@ void ServiceWebPageTest::linksReportTheirWrittenAddress()
                           .arg(element, href)));
     QVERIFY(waitUntil([&] { return !m_reported.isEmpty(); }));
     QCOMPARE(m_reported, QStringList{href});
-    QTest::qWait(100);
-    QCOMPARE(m_view->url().toString(), homeAddress());
+    QVERIFY(homeStaysBeforeTheNextPage());
 }
 
 void ServiceWebPageTest::otherLinksAreFollowed()
@@ -133,8 +146,7 @@ void ServiceWebPageTest::scriptNavigationsAreReported()
     QVERIFY(runScript(QStringLiteral("location.href = '%1';").arg(page)));
     QVERIFY(waitUntil([&] { return !m_reported.isEmpty(); }));
     QCOMPARE(m_reported, QStringList{page});
-    QTest::qWait(100);
-    QCOMPARE(m_view->url().toString(), homeAddress());
+    QVERIFY(homeStaysBeforeTheNextPage());
 }
 
 int main(int argc, char *argv[])

@@ -4,7 +4,7 @@
 #include "desktop/WebFormUnit.h"
 
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -33,8 +33,10 @@ private slots:
 private:
     // Shows the window on the page and waits until it has loaded.
     bool open(TWebForm &form, const QString &path);
+    bool nextPageLoadsInTheWindow(TWebForm &form);
 
     std::unique_ptr<DemoService> m_demo;
+    int m_pages = 0;
 };
 
 void TestWebForm::initTestCase()
@@ -81,7 +83,7 @@ void TestWebForm::signalLinkClosesWindow()
     QFETCH(QString, message);
     TWebForm form;
     QVERIFY(open(form, path));
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     form.WebBrowser->page()->runJavaScript(script);
     QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 20000);
     QCOMPARE(answerer.texts(), QStringList{message});
@@ -94,19 +96,28 @@ void TestWebForm::otherLinksNavigate()
     form.SetScrollBarsHidden(true);
     QVERIFY(!form.WebBrowser->settings()->testAttribute(QWebEngineSettings::ShowScrollBars));
     QVERIFY(open(form, QStringLiteral("/member/reg_mobi.php")));
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     // A wrong entry stays on the service's own page.
     QSignalSpy loaded(form.WebBrowser, &QWebEngineView::loadFinished);
     form.WebBrowser->page()->runJavaScript(QStringLiteral("document.getElementById('submit').click();"));
     QVERIFY(loaded.wait(20000));
-    QTest::qWait(200);
-    QVERIFY(form.isVisible());
+    QVERIFY(nextPageLoadsInTheWindow(form));
     QVERIFY(answerer.texts().isEmpty());
     // A signal link with another path is none of the window's business either.
     form.WebBrowser->page()->runJavaScript(QStringLiteral("window.location.href = 'Plindor://regok/more';"));
-    QTest::qWait(500);
-    QVERIFY(form.isVisible());
+    QVERIFY(nextPageLoadsInTheWindow(form));
     QVERIFY(answerer.texts().isEmpty());
+}
+
+// Navigations are handled in order: a page loaded in the window after a link shows that the
+// link neither closed it nor asked anything.
+bool TestWebForm::nextPageLoadsInTheWindow(TWebForm &form)
+{
+    const QUrl next(m_demo->baseUrl() + QStringLiteral("/member/reg_mobi_getpwd.php?next=") + QString::number(++m_pages));
+    QSignalSpy loaded(form.WebBrowser, &QWebEngineView::loadFinished);
+    form.WebBrowser->page()->runJavaScript(QStringLiteral("window.location.href = '%1';").arg(next.toString()));
+    return QTest::qWaitFor([&] { return form.WebBrowser->url() == next && !loaded.isEmpty(); }, 20000)
+        && form.isVisible();
 }
 
 void TestWebForm::escapeCloses()
@@ -143,21 +154,7 @@ void TestWebForm::pageBoxesCarryTheApplicationTitle()
     TWebForm form;
     QVERIFY(open(form, QStringLiteral("/member/reg_mobi.php")));
 
-    QString title;
-    QString text;
-    QStringList buttons;
-    QTimer driver;
-    connect(&driver, &QTimer::timeout, this, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        title = box->windowTitle();
-        text = box->text();
-        for (const QAbstractButton *button : box->buttons())
-            buttons << button->text();
-        box->button(static_cast<QMessageBox::StandardButton>(answer))->click();
-    });
-    driver.start(20);
+    MessageBoxAnswers answerer({answer});
     QVariant returned;
     bool done = false;
     form.WebBrowser->page()->runJavaScript(script, [&](const QVariant &value) {
@@ -165,9 +162,9 @@ void TestWebForm::pageBoxesCarryTheApplicationTitle()
         done = true;
     });
     QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
-    QCOMPARE(title, caption);
-    QCOMPARE(text, QStringLiteral("请填写<b>用户名</b>"));
-    QVERIFY(buttons.contains(QStringLiteral("确定")));
+    QCOMPARE(answerer.titles(), QStringList{caption});
+    QCOMPARE(answerer.texts(), QStringList{QStringLiteral("请填写<b>用户名</b>")});
+    QVERIFY(answerer.buttonTexts().value(0).contains(QStringLiteral("确定")));
     QCOMPARE(returned, result);
 }
 

@@ -6,7 +6,7 @@
 #include "mainwindow/WebFormUnit2.h"
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -132,7 +132,7 @@ void DockedPagesTest::historyDate()
     edit.setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     edit.setDate(QDate::currentDate().addDays(daysFromToday));
 
-    ModalAnswerer answerer;
+    MessageBoxAnswers answerer;
     QSignalSpy loaded(WebForm2->WebBrowser, &QWebEngineView::loadFinished);
     TWebForm2::showHistoryDate(&edit, QStringLiteral("/member/modules/stock/pro/weeknotice/index.php?date="),
                                loggedIn, m_window.get());

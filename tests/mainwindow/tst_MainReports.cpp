@@ -7,7 +7,7 @@
 #include "mainwindow/descriptUnit.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>

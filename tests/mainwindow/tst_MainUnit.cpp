@@ -7,7 +7,7 @@
 #include "service/CodeTable.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
@@ -180,7 +180,7 @@ void TestMainUnit::loginShowsHomePageAndClosingAsks()
     writeCodeTables(*folder);
     TMainForm window;
     LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
-    ModalAnswerer answers({QMessageBox::No, QMessageBox::Yes});
+    MessageBoxAnswers answers({QMessageBox::No, QMessageBox::Yes});
     window.show();
 
     QVERIFY(LoggedIn);
@@ -231,7 +231,7 @@ void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
 
     TMainForm window;
     LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
-    ModalAnswerer answers;
+    MessageBoxAnswers answers;
     window.show();
     QTest::qWait(100);
 
@@ -252,7 +252,7 @@ void TestMainUnit::closingBeforeLoginAsksNothing()
     QVERIFY(m_demo->setVersion(QStringLiteral("2.0")));
     const int logoutsBefore = m_demo->callCount(QStringLiteral("logout"));
     TMainForm window;
-    ModalAnswerer answers;
+    MessageBoxAnswers answers;
     window.show();
     QVERIFY(m_demo->setVersion(QStringLiteral("1.0")));
 

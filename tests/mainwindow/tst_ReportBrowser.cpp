@@ -15,7 +15,7 @@
 #include "service/UserInfo.h"
 #include "service/appserver.h"
 #include "support/DemoService.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 #include "desktop/WindowOwners.h"
 
@@ -238,7 +238,7 @@ private slots:
         QCOMPARE(m_browser->CurrPageCaption->text(), QStringLiteral("%1/%2").arg(pages + 5).arg(pages));
 
         for (const QString bad : {"abc", "0", "-3"}) {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             m_browser->PageList->setEditText(bad);
             m_browser->jumpButton->click();
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("请输入正确的数值")});
@@ -262,7 +262,7 @@ private slots:
         const QStringList filters = texts(m_browser->filterList, 0);
         UserInfo.Password = QStringLiteral("wrong");
         {
-            ModalAnswerer answerer({QMessageBox::Ok});
+            MessageBoxAnswers answerer({QMessageBox::Ok});
             QVERIFY(!m_browser->LoadReportList(4, "1", QStringLiteral("(title like '%基金%')")));
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("用户名或密码错误")});
         }
@@ -273,7 +273,7 @@ private slots:
         QCOMPARE(texts(m_browser->filterList, 0), filters);
 
         // A condition the service cannot read is a failure with its message too.
-        ModalAnswerer second({QMessageBox::Ok});
+        MessageBoxAnswers second({QMessageBox::Ok});
         QVERIFY(!m_browser->LoadReportList(9, "1", QStringLiteral("(writer=")));
         QCOMPARE(second.texts().size(), 1);
         QVERIFY(second.texts().first().startsWith(QStringLiteral("查询条件有误")));
@@ -482,7 +482,7 @@ private slots:
         m_browser->fundReportProcc();
         QVERIFY(lastRequest("getcontentlist2").value(5).endsWith(QStringLiteral(" and(1=1)")));
 
-        ModalAnswerer answerer({QMessageBox::Ok});
+        MessageBoxAnswers answerer({QMessageBox::Ok});
         m_browser->SearchKey->setText(QStringLiteral("   "));
         m_browser->SearchButton->click();
         QCOMPARE(answerer.texts(), QStringList{QStringLiteral("关键字不能为空")});
@@ -506,7 +506,7 @@ private slots:
         const QString path = reportPath(row);
         QFile::remove(path);
         const int contents = m_demo.callCount("getcontent");
-        ModalAnswerer answerer({kind == "query no" ? QMessageBox::No : QMessageBox::Yes});
+        MessageBoxAnswers answerer({kind == "query no" ? QMessageBox::No : QMessageBox::Yes});
         const QStringList viewedBefore = viewed(path);
         ContentListDblClick(m_browser->ContentList);
         if (kind == "query no") {
@@ -533,7 +533,7 @@ private slots:
         m_folder->writeFile("download/" + QFileInfo(path).fileName(), "old");
         const int accesses = m_demo.callCount("getaccess");
         {
-            ModalAnswerer answerer({QMessageBox::Yes});
+            MessageBoxAnswers answerer({QMessageBox::Yes});
             const int before = viewed(path).size();
             ContentListDblClick(m_browser->ContentList);
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("本地已有相同名称的文档，是否打开文档？")});
@@ -541,7 +541,7 @@ private slots:
             QTRY_COMPARE(viewed(path).size(), before + 1);
         }
         {
-            ModalAnswerer answerer({QMessageBox::No});
+            MessageBoxAnswers answerer({QMessageBox::No});
             ContentListDblClick(m_browser->ContentList);
             QCOMPARE(m_demo.callCount("getaccess"), accesses + 1);
             QVERIFY(QFile(path).size() > 3);   // fetched again
@@ -560,7 +560,7 @@ private slots:
         QCOMPARE(ReportRows::imageIndex(m_browser->ContentList->topLevelItem(0)), ReportRows::NoImage);
         m_folder->writeFile("download/" + QFileInfo(path).fileName(), "earlier");
         {
-            ModalAnswerer answerer({QMessageBox::No});
+            MessageBoxAnswers answerer({QMessageBox::No});
             ContentListDblClick(m_browser->ContentList);
         }
         QCOMPARE(m_folder->readFile("download/" + QFileInfo(path).fileName()), QByteArray("earlier"));

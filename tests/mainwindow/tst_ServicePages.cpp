@@ -13,7 +13,7 @@
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
 #include "support/EventLoopWait.h"
-#include "support/ModalAnswerer.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
@@ -155,7 +155,7 @@ void ServicePagesTest::initTestCase()
 
 void ServicePagesTest::cleanupTestCase()
 {
-    ModalAnswerer answers({QMessageBox::No});
+    MessageBoxAnswers answers({QMessageBox::No});
     m_window.reset();
     UserInfo = TUserInfo();
 }
@@ -274,7 +274,7 @@ void ServicePagesTest::historyDateEdits()
     QVERIFY(waitForDocked(Module + "tradehelp/index.php?date=" + ShortDate::dateToStr(past),
                           "操盘必读 date=" + past.toString(Qt::ISODate)));
 
-    ModalAnswerer answers;
+    MessageBoxAnswers answers;
     m_window->bsSkinDateEdit6->setDate(QDate::currentDate().addDays(1));
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("日期输入错误")});
     QCOMPARE(m_window->bsSkinDateEdit6->date(), QDate::currentDate());
@@ -423,7 +423,7 @@ void ServicePagesTest::profilePage()
         submitted = true;
         return true;
     });
-    ModalAnswerer answers;
+    MessageBoxAnswers answers;
     m_window->command("N38")->trigger();   // returns when the page has closed itself
     QVERIFY(submitted);
     QCOMPARE(caption, QStringLiteral("用户信息修改"));

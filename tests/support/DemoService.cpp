@@ -84,3 +84,11 @@ int DemoService::callCount(const QString &operation) const
     const int count = body.toInt(&ok);
     return ok ? count : -1;
 }
+
+QStringList DemoService::lastRequest(const QString &operation) const
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("op"), operation);
+    return QString::fromUtf8(get(QStringLiteral("/demo/lastrequest?") + query.toString(QUrl::FullyEncoded)))
+        .split(u'\n');
+}

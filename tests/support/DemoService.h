@@ -24,6 +24,9 @@ public:
     // empty); -1 when the demo does not answer.
     int callCount(const QString &operation = {}) const;
 
+    // The parameters of the last request of a report or my-stock operation the demo received.
+    QStringList lastRequest(const QString &operation) const;
+
     // A plain GET against the demo, for checks; returns the body (empty on failure).
     QByteArray get(const QString &pathAndQuery) const;
 

@@ -1,0 +1,152 @@
+#include "charts/QuoteLoaders.h"
+
+#include "charts/ChartHost.h"
+#include "charts/DataFile.h"
+#include "charts/DrawStockUnit.h"
+#include "charts/QuoteRows.h"
+#include "charts/TickChart.h"
+#include "platform/Clock.h"
+#include "platform/DayNumber.h"
+#include "platform/Error.h"
+#include "service/ShareUnit.h"
+#include "service/StringZip.h"
+#include "service/UserInfo.h"
+#include "service/myFun.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace {
+
+// The stock and the window's generation when a call starts: a reply counts only while both
+// still hold when it arrives.
+class StockWatch
+{
+public:
+    explicit StockWatch(TDrawStockForm &form)
+        : m_form(&form)
+        , m_code(form.State().FCode)
+        , m_generation(form.Generation())
+    {
+    }
+
+    bool StillShown() const
+    {
+        return m_form && m_form->State().FCode == m_code && m_form->Generation() == m_generation;
+    }
+
+private:
+    QPointer<TDrawStockForm> m_form;
+    QString m_code;
+    quint64 m_generation;
+};
+
+QString CallWithGauge(const QString &operation, const QStringList &parameters)
+{
+    const GaugeRun gauge;
+    return CallSoap(operation, QStringList{UserInfo.UserName, UserInfo.Password} + parameters);
+}
+
+// The minute file of today, when it holds records of today: the records, else none.
+TArrayTikData TodaysMinuteCache(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QDate today = Clock::today();
+    if (!info.exists() || TFun::GetFileDate(fileName).date() != today)
+        return {};
+    if (info.size() > qint64(QuoteRows::MaxMinuteRecords) * qint64(sizeof(TTikData)))
+        return {};
+    TArrayTikData ticks = ReadTikFile(fileName);
+    if (!ticks.isEmpty() && DayNumber::toDate(ticks.first().Time) != today)
+        ticks.clear();
+    return ticks;
+}
+
+void DrawMinuteChart(TDrawStockForm &form)
+{
+    form.TickChart->DrawTicks(form.State().FTicks, form.FQuote);
+}
+
+} // namespace
+
+bool LoadQuote(TDrawStockForm &form, const QString &Code)
+{
+    const StockWatch watch(form);
+    const QString reply = CallWithGauge(QStringLiteral("getquotazip"), {QStringLiteral("HQ0"), Code});
+    if (!watch.StillShown())
+        return false;
+    try {
+        const std::optional<TQuoteSnapshot> quote = QuoteRows::ReadSnapshot(UnpackReply(reply));
+        if (!quote)
+            return false;
+        form.FQuote = *quote;
+        return true;
+    } catch (const Error &) {
+        return false;
+    }
+}
+
+bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
+{
+    form.State().FPeriod = Period;
+    const QString fileName = CacheFileName(Code, Period);
+    QList<TDayData> days;
+    if (QFileInfo::exists(fileName)) {
+        const std::shared_ptr<IDataFile> file = std::make_shared<TDataFile>(Code, Period);
+        days.resize(file->GetCount());
+        for (int i = 0; i < file->GetCount(); ++i)
+            days[i] = *file->DayRecord(i);
+    }
+    const int last = days.isEmpty() ? 0 : int(days.size() - 1);
+
+    const StockWatch watch(form);
+    const QString reply = CallWithGauge(QStringLiteral("getkquotazip"), {QStringLiteral("HQFQ"), Code, QString::number(last)});
+    if (reply.isEmpty() || !watch.StillShown())
+        return false;
+    if (!QuoteRows::MergeDayRows(days, last, UnpackReply(reply)))
+        return false;
+    // A missing cache folder or a locked file: nothing is written, and nothing said.
+    WriteDayFile(fileName, days);
+    return true;
+}
+
+bool LoadTickData(TDrawStockForm &form, const QString &Code)
+{
+    TArrayTikData &ticks = form.State().FTicks;
+    int count = int(ticks.size());
+    const QString fileName = CacheFileName(Code, QStringLiteral("tik"));
+    if (count == 0) {
+        ticks = TodaysMinuteCache(fileName);
+        count = int(ticks.size());
+        if (count > 0)
+            DrawMinuteChart(form);
+    }
+
+    const StockWatch watch(form);
+    const QString reply =
+        CallWithGauge(QStringLiteral("getquotazipbyindex"), {QStringLiteral("HQMB"), Code, QString::number(count)});
+    if (!watch.StillShown())
+        return false;
+    QString text;
+    try {
+        text = UnpackReply(reply);
+    } catch (const Error &) {
+        return false;
+    }
+    if (text.isEmpty())
+        return false;
+
+    TArrayTikData &held = form.State().FTicks;
+    QStringList tradeLines;
+    const bool tradeList = form.Market().HasTradeList;
+    const QuoteRows::MinuteMerge merged =
+        QuoteRows::AppendMinuteRows(held, count, text, tradeList ? &tradeLines : nullptr);
+    if (tradeList && merged != QuoteRows::MinuteMerge::Refused)
+        form.SetTradeLines(tradeLines);
+    if (merged != QuoteRows::MinuteMerge::Taken)
+        return false;
+    if (!held.isEmpty())
+        WriteTikFile(fileName, held);
+    DrawMinuteChart(form);
+    return true;
+}

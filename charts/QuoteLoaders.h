@@ -1,0 +1,23 @@
+#pragma once
+
+// The quote loaders: each makes one service call for the chart window's stock and puts what
+// comes back into the window (its quote block, its minute records and minute chart) and the
+// quote cache. Both markets use them; the window's market description holds the differences.
+//
+// The service call keeps the window's events flowing while it waits, so the window may switch
+// stocks meanwhile: a reply that arrives for a stock no longer shown, or after a switch, is
+// dropped (the result is then false and nothing changes).
+
+#include <QString>
+
+class TDrawStockForm;
+
+// The latest snapshot into the window's FQuote; true when one was stored.
+bool LoadQuote(TDrawStockForm &form, const QString &Code);
+// The day records from the last one held into the day file; true when a reply came and the
+// file was rewritten. Throws Error when the reply does not unpack or a date does not convert
+// (the day file is then not touched).
+bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period);
+// Today's minute records after those held into FTicks, the minute file and the minute chart;
+// true when a reply came and was taken in whole.
+bool LoadTickData(TDrawStockForm &form, const QString &Code);

@@ -1,0 +1,64 @@
+#pragma once
+
+// Reading the service's quote replies (the snapshot, day rows and minute rows) into the cache
+// records. Plain functions on the unpacked text, so that they run without a window.
+
+#include "charts/DayData.h"
+#include "charts/MarketDescription.h"
+#include "charts/QuoteSnapshot.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace QuoteRows {
+
+// More records than these are not taken in: no stock has that much history, and no trading
+// day has more minutes than a day.
+constexpr int MaxDayRecords = 100000;
+constexpr int MaxMinuteRecords = 24 * 60;
+
+constexpr int SnapshotFields = 37;
+constexpr int DayRowFields = 18;
+constexpr int MinuteRowFields = 19;
+
+// A number field: decimal text; text that does not convert, or a value that is not finite
+// (also once stored as a Single), counts as 0.
+float Number(const QString &field);
+// A date, or date and time, field as a day number. Throws Error when it does not convert.
+double DateTime(const QString &field);
+
+// The snapshot ("HQ0"): nothing when it has fewer than 37 fields or its time does not convert.
+std::optional<TQuoteSnapshot> ReadSnapshot(const QString &text);
+
+// One day row ("HQFQ"): false, and the record untouched, when the row has fewer than 18
+// fields. Throws Error when its date does not convert.
+bool ReadDayRow(const QStringList &fields, TDayData &day);
+
+// Fills the held day records from a day reply whose first row is the record at index `last`:
+// each full row replaces or appends the record at the next index; a short row stores nothing
+// and takes no index. Answers false, with the records unchanged, when the reply would make
+// them longer than MaxDayRecords. Throws Error when a date does not convert.
+bool MergeDayRows(QList<TDayData> &days, int last, const QString &text);
+
+enum class MinuteRow { Empty, Read, Failed };
+// One minute row ("HQMB"): Empty for a row without fields, Failed for 1 to 18 fields or a
+// time that does not convert (the record is then untouched).
+MinuteRow ReadMinuteRow(const QStringList &fields, TTikData &tick);
+
+enum class MinuteMerge { Taken, Failed, Refused };
+// Adds the rows of a minute reply to the records held, from index `count` on. Failed: a row
+// could not be read; the rows before it stay, no half-filled record is kept. Refused: the
+// count does not fit the records held, or the reply would make them longer than a trading day
+// can be; nothing changed. When tradeLines is given it gets the lines of the last ten rows.
+MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text, QStringList *tradeLines);
+
+// A line of the trade list: time, price and volume of the record.
+QString TradeLine(const TTikData &tick);
+
+// Where a minute record is drawn: its time, the afternoon's moved earlier to close the break.
+double ChartX(double time, const TMarketDescription &market);
+
+} // namespace QuoteRows

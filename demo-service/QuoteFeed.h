@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The outside quote feed's stand-in: GET "/format=text&list=CODE,CODE,..." answers one line
+// a code, "code=" and the comma-separated fields of the feed's text format, with the index
+// values of the market simulation at the demo clock's time.
+//
+// Modes, for the ticker's failure checks: "normal"; "three-lines" (the last line left out);
+// "short-hsi" (the Hang Seng line cut to six fields); "error500" (status 500); "hang" (no
+// answer ever, the connection kept open). GET /demo/feed?mode=MODE switches the mode at run
+// time and answers "mode=MODE" and "requests=N", the number of feed requests received.
+const QStringList &quoteFeedModes();
+// False, and the mode unchanged, for an unknown mode.
+bool setFeedMode(const QString &mode);

@@ -1,0 +1,386 @@
+// Reading the quote replies into records, and the texts of the quote box, the minute read-out,
+// the time labels and the company-file address, on replies and records made up for each case.
+
+#include "charts/QuoteRows.h"
+#include "charts/QuoteTexts.h"
+#include "platform/DayNumber.h"
+#include "platform/Error.h"
+#include "platform/ShortDate.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+QString fields(int count, const QString &time = QStringLiteral("2026-12-11 10:05:00"))
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items.append(QString::number(i + 0.5));
+    if (count > 3)
+        items[3] = time;
+    return items.join(u'|');
+}
+
+QString dayRow(const QString &date, const QString &volume, const QString &signal, double close = 10.5)
+{
+    QStringList items{QStringLiteral("SH600000"), date, QStringLiteral("10"), QStringLiteral("11"),
+                      QStringLiteral("9"), QString::number(close), volume, QStringLiteral("250000"), signal};
+    for (int i = 2; i <= 10; ++i)
+        items.append(QString::number(i * 1.25));
+    return items.join(u'|');
+}
+
+QString minuteRow(const QString &time, double price, int extraFields = 0)
+{
+    QStringList items{QStringLiteral("SH600000"), time, QString::number(price), QStringLiteral("10.111"),
+                      QStringLiteral("1234567"), QStringLiteral("321"), QStringLiteral("999")};
+    for (int i = 7; i <= 18 + extraFields; ++i)
+        items.append(QString::number(i));
+    return items.join(u'|');
+}
+
+TTikData tickAt(const QString &time, float price, float volume = 0, float turnover = 0)
+{
+    TTikData tick;
+    tick.Time = DayNumber::fromDateTime(QDateTime::fromString(time, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    tick.setPrice(price);
+    tick.setVolume(volume);
+    tick.setTurnover(turnover);
+    return tick;
+}
+
+TQuoteSnapshot quoteOf(float price, float prevClose)
+{
+    TQuoteSnapshot quote;
+    quote.Price = price;
+    quote.PrevClose = prevClose;
+    return quote;
+}
+
+} // namespace
+
+class TestQuoteRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { ShortDate::setFormat(QStringLiteral("yyyy-MM-dd")); }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<float>("value");
+        QTest::newRow("decimal") << "10.25" << 10.25f;
+        QTest::newRow("not a number") << "abc" << 0.0f;
+        QTest::newRow("nan") << "nan" << 0.0f;
+        QTest::newRow("inf") << "inf" << 0.0f;
+        QTest::newRow("double overflow") << "1e400" << 0.0f;
+        QTest::newRow("single overflow") << "1e300" << 0.0f;
+    }
+    void numbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(float, value);
+        QCOMPARE(QuoteRows::Number(text), value);
+    }
+
+    void snapshotFieldCount_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("36 fields") << 36 << false;
+        QTest::newRow("37 fields") << 37 << true;
+    }
+    void snapshotFieldCount()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, stored);
+        const std::optional<TQuoteSnapshot> quote = QuoteRows::ReadSnapshot(fields(count));
+        QCOMPARE(quote.has_value(), stored);
+        if (!stored)
+            return;
+        QCOMPARE(quote->PrevClose, 5.5f);
+        QCOMPARE(quote->Open, 6.5f);
+        QCOMPARE(quote->High, 7.5f);
+        QCOMPARE(quote->Low, 8.5f);
+        QCOMPARE(quote->Price, 9.5f);
+        QCOMPARE(quote->Volume, 10.5f);
+        QCOMPARE(quote->Value11, 11.5f);
+        QCOMPARE(quote->Value12, 12.5f);
+        QCOMPARE(quote->Bids[0], 17.5f);
+        QCOMPARE(quote->Bids[9], 26.5f);
+        QCOMPARE(quote->Asks[0], 27.5f);
+        QCOMPARE(quote->Asks[9], 36.5f);
+        QCOMPARE(DayNumber::toDateTime(quote->Time), QDateTime(QDate(2026, 12, 11), QTime(10, 5)));
+    }
+
+    void snapshotWithBadTimeIsNotStored()
+    {
+        QVERIFY(!QuoteRows::ReadSnapshot(fields(37, QStringLiteral("yesterday"))));
+    }
+
+    void dayRowRounding_data()
+    {
+        QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<float>("storedVolume");
+        QTest::addColumn<float>("storedSignal");
+        QTest::newRow("one and a half, 3.5") << "15000" << "3.5" << 2.0f << 4.0f;
+        QTest::newRow("two and a half, 2.5") << "25000" << "2.5" << 2.0f << 2.0f;
+        QTest::newRow("just above a half, -3.5") << "25001" << "-3.5" << 3.0f << -4.0f;
+    }
+    void dayRowRounding()
+    {
+        QFETCH(QString, volume);
+        QFETCH(QString, signal);
+        QFETCH(float, storedVolume);
+        QFETCH(float, storedSignal);
+        TDayData day;
+        QVERIFY(QuoteRows::ReadDayRow(SplitOf(dayRow(QStringLiteral("2026-12-11"), volume, signal)), day));
+        QCOMPARE(day.Volume, storedVolume);
+        QCOMPARE(day.Signals[0], storedSignal);
+        QCOMPARE(day.Turnover, 25.0f);
+        QCOMPARE(day.Signals[1], 2.5f);   // the others as received
+        QCOMPARE(day.Close, 10.5f);
+        QCOMPARE(DayNumber::toDate(day.Date), QDate(2026, 12, 11));
+    }
+
+    void dayMerge()
+    {
+        QList<TDayData> days(3);
+        for (int i = 0; i < 3; ++i)
+            days[i].Close = float(i + 1);
+        // A short row among full ones stores nothing and takes no index: the history keeps
+        // its length and its records.
+        const QString reply = dayRow(QStringLiteral("2026-12-10"), QStringLiteral("1"), QStringLiteral("1"), 30)
+            + QStringLiteral("^SH600000|2026-12-11|1|2^")
+            + dayRow(QStringLiteral("2026-12-11"), QStringLiteral("1"), QStringLiteral("1"), 40);
+        QVERIFY(QuoteRows::MergeDayRows(days, 2, reply));
+        QCOMPARE(days.size(), 4);
+        QCOMPARE(days.at(0).Close, 1.0f);
+        QCOMPARE(days.at(1).Close, 2.0f);
+        QCOMPARE(days.at(2).Close, 30.0f);
+        QCOMPARE(days.at(3).Close, 40.0f);
+
+        QList<TDayData> held(500);
+        QVERIFY(QuoteRows::MergeDayRows(held, 499, QStringLiteral("SH600000|2026-12-11|1")));
+        QCOMPARE(held.size(), 500);
+
+        // A date that does not convert is an error for the caller.
+        QVERIFY_THROWS_EXCEPTION(Error, QuoteRows::MergeDayRows(days, 3, dayRow(QStringLiteral("x"), "1", "1")));
+    }
+
+    void dayMergeRefusesAbsurdLength()
+    {
+        QList<TDayData> days(QuoteRows::MaxDayRecords - 1);
+        days.last().Close = 7;
+        const QString row = dayRow(QStringLiteral("2026-12-11"), QStringLiteral("1"), QStringLiteral("1"));
+        QVERIFY(!QuoteRows::MergeDayRows(days, int(days.size() - 1), row + u'^' + row + u'^' + row));
+        QCOMPARE(days.size(), QuoteRows::MaxDayRecords - 1);
+        QCOMPARE(days.last().Close, 7.0f);
+        QVERIFY(QuoteRows::MergeDayRows(days, int(days.size() - 1), row + u'^' + row));
+        QCOMPARE(days.size(), QuoteRows::MaxDayRecords);
+    }
+
+    void minuteRowFields()
+    {
+        TTikData tick;
+        QCOMPARE(QuoteRows::ReadMinuteRow(SplitOf(minuteRow(QStringLiteral("2026-12-11 13:05:00"), 10.25)), tick),
+                 QuoteRows::MinuteRow::Read);
+        QCOMPARE(tick.Price(), 10.25f);
+        QCOMPARE(tick.Values[6], 10.111f);
+        QCOMPARE(tick.Turnover(), 1234567.0f);
+        QCOMPARE(tick.Volume(), 321.0f);
+        for (int k = 0; k < 6; ++k) {
+            QCOMPARE(tick.Values[13 + k], float(7 + k));
+            QCOMPARE(tick.Values[21 + k], float(13 + k));
+        }
+        for (int k : {0, 1, 2, 3, 4, 9, 10, 11, 12, 19, 20, 27, 28, 29, 30})
+            QCOMPARE(tick.Values[k], 0.0f);
+        QCOMPARE(DayNumber::toDateTime(tick.Time), QDateTime(QDate(2026, 12, 11), QTime(13, 5)));
+    }
+
+    void minuteMerge_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("kept");
+        const QString a = minuteRow(QStringLiteral("2026-12-11 09:32:00"), 10.1);
+        const QString b = minuteRow(QStringLiteral("2026-12-11 09:33:00"), 10.2);
+        QTest::newRow("two rows") << a + u'^' + b << int(QuoteRows::MinuteMerge::Taken) << 4;
+        QTest::newRow("a row without fields is passed over")
+            << a + QStringLiteral("^ | ^") + b << int(QuoteRows::MinuteMerge::Taken) << 4;
+        QTest::newRow("a short row ends the load, the rows before stay")
+            << a + QStringLiteral("^SH600000|2026-12-11 09:33:00|10.3^") + b << int(QuoteRows::MinuteMerge::Failed) << 3;
+        QTest::newRow("a bad time ends the load")
+            << minuteRow(QStringLiteral("noon"), 10.1) << int(QuoteRows::MinuteMerge::Failed) << 2;
+    }
+    void minuteMerge()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, result);
+        QFETCH(int, kept);
+        TArrayTikData ticks{tickAt(QStringLiteral("2026-12-11 09:30:00"), 10), tickAt(QStringLiteral("2026-12-11 09:31:00"), 10)};
+        QCOMPARE(int(QuoteRows::AppendMinuteRows(ticks, 2, reply, nullptr)), result);
+        QCOMPARE(ticks.size(), kept);
+        QCOMPARE(ticks.at(1).Price(), 10.0f);
+        for (const TTikData &tick : ticks)
+            QVERIFY(tick.Time > 0);   // no half-filled record
+    }
+
+    void minuteMergeRefusesWhatCannotFit()
+    {
+        TArrayTikData ticks(QuoteRows::MaxMinuteRecords - 1);
+        const QString row = minuteRow(QStringLiteral("2026-12-11 09:32:00"), 10.1);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row + u'^' + row, nullptr),
+                 QuoteRows::MinuteMerge::Refused);
+        QCOMPARE(ticks.size(), QuoteRows::MaxMinuteRecords - 1);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()) + 1, row, nullptr), QuoteRows::MinuteMerge::Refused);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, -1, row, nullptr), QuoteRows::MinuteMerge::Refused);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row, nullptr), QuoteRows::MinuteMerge::Taken);
+    }
+
+    void tradeList_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("firstShown");
+        QTest::newRow("25 rows: rows 15 to 24") << 25 << 15;
+        QTest::newRow("4 rows: all") << 4 << 0;
+    }
+    void tradeList()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, firstShown);
+        QStringList reply;
+        for (int j = 0; j < rows; ++j)
+            reply.append(minuteRow(QStringLiteral("2026-12-11 10:%1:00").arg(j, 2, 10, QLatin1Char('0')), 10 + j));
+        TArrayTikData ticks;
+        QStringList lines{QStringLiteral("an earlier line")};
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, 0, reply.join(u'^'), &lines), QuoteRows::MinuteMerge::Taken);
+        QCOMPARE(lines.size(), rows - firstShown);
+        QCOMPARE(lines.first(), QStringLiteral("10:%1:00  %2.00 (321手)").arg(firstShown, 2, 10, QLatin1Char('0')).arg(10 + firstShown));
+    }
+
+    void afternoonShift_data()
+    {
+        QTest::addColumn<bool>("hongKong");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("drawnAt");
+        QTest::newRow("11:29") << false << "11:29" << "11:29";
+        QTest::newRow("13:05") << false << "13:05" << "11:35";
+        QTest::newRow("12:00") << false << "12:00" << "10:30";
+        QTest::newRow("HK 12:20") << true << "12:20" << "12:20";
+        QTest::newRow("HK 14:35") << true << "14:35" << "12:35";
+    }
+    void afternoonShift()
+    {
+        QFETCH(bool, hongKong);
+        QFETCH(QString, time);
+        QFETCH(QString, drawnAt);
+        const QDate day(2026, 12, 11);
+        const double x = QuoteRows::ChartX(
+            DayNumber::fromDateTime(QDateTime(day, QTime::fromString(time, QStringLiteral("hh:mm")))),
+            hongKong ? HongKongMarket() : ShanghaiShenzhenMarket());
+        QCOMPARE(DayNumber::toDateTime(x), QDateTime(day, QTime::fromString(drawnAt, QStringLiteral("hh:mm"))));
+    }
+
+    void quoteBox_data()
+    {
+        QTest::addColumn<float>("price");
+        QTest::addColumn<float>("prevClose");
+        QTest::addColumn<quint32>("color");
+        QTest::addColumn<QString>("xj");
+        QTest::addColumn<QString>("zd");
+        QTest::addColumn<QString>("zf");
+        QTest::newRow("up") << 10.5f << 10.0f << quint32(0x000000FF) << "10.50" << "0.50" << "5.00%";
+        QTest::newRow("down") << 9.5f << 10.0f << quint32(0x00008000) << "9.50" << "-0.50" << "-5.00%";
+        QTest::newRow("unchanged") << 10.0f << 10.0f << quint32(0x000000FF) << "10.00" << "0.00" << "0.00%";
+        QTest::newRow("no trade yet") << 0.0f << 10.0f << quint32(0x00008000) << "10.00" << "0.00" << "0.00";
+        QTest::newRow("no previous close") << 10.5f << 0.0f << quint32(0x000000FF) << "10.50" << "10.50" << "0.00";
+    }
+    void quoteBox()
+    {
+        QFETCH(float, price);
+        QFETCH(float, prevClose);
+        QFETCH(quint32, color);
+        QFETCH(QString, xj);
+        QFETCH(QString, zd);
+        QFETCH(QString, zf);
+        TQuoteSnapshot quote = quoteOf(price, prevClose);
+        quote.Open = 9.8f;
+        quote.High = 10.6f;
+        quote.Low = 9.4f;
+        quote.Volume = 123456;
+        quote.Bids[0] = 10.49f;
+        quote.Asks[0] = 10.51f;
+        const QuoteTexts::QuoteBox box = QuoteTexts::QuoteBoxTexts(quote);
+        QCOMPARE(box.Color, TColor(color));
+        QCOMPARE(box.xj, xj);
+        QCOMPARE(box.zd, zd);
+        QCOMPARE(box.zf, zf);
+        QCOMPARE(box.jk, QStringLiteral("9.80"));
+        QCOMPARE(box.zg, QStringLiteral("10.60"));
+        QCOMPARE(box.zuid, QStringLiteral("9.40"));
+        QCOMPARE(box.zl, QStringLiteral("123456.00"));
+        QCOMPARE(box.m1, QStringLiteral("10.49"));
+        QCOMPARE(box.mai1, QStringLiteral("10.51"));
+    }
+
+    void readout()
+    {
+        const TArrayTikData ticks{tickAt(QStringLiteral("2026-12-11 09:30:00"), 10),
+                                  tickAt(QStringLiteral("2026-12-11 13:05:07"), 10.5f, 321, 1234567)};
+        const std::optional<QString> text = QuoteTexts::MinuteReadout(ticks, 1, 10.5, 10, 2);
+        QVERIFY(text);
+        const QChar cr(13);
+        QCOMPARE(*text, QStringList({QString(), QStringLiteral("时间"), QStringLiteral("13:05:07"),
+                                     QStringLiteral("价位"), QStringLiteral("10.50"), QStringLiteral("涨跌"),
+                                     QStringLiteral("0.50"), QStringLiteral("涨幅"), QStringLiteral("5.00%"),
+                                     QStringLiteral("成交量"), QStringLiteral("321.00"), QStringLiteral("成交额"),
+                                     QStringLiteral("123.46万")})
+                             .join(cr));
+        QVERIFY(!QuoteTexts::MinuteReadout(ticks, 2, 10.5, 10, 2));    // no such record
+        QVERIFY(!QuoteTexts::MinuteReadout(ticks, -1, 10.5, 10, 2));   // no point chosen
+        QVERIFY(!QuoteTexts::MinuteReadout(ticks, 1, 10.5, 0, 2));     // no previous close
+        QVERIFY(!QuoteTexts::MinuteReadout(ticks, 1, 10.5, 10, 0));    // nothing drawn
+    }
+
+    void timeLabels_data()
+    {
+        QTest::addColumn<bool>("hongKong");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("11:30") << false << "11:30" << "11:30";
+        QTest::newRow("11:31") << false << "11:31" << "11:31";
+        QTest::newRow("11:32") << false << "11:32" << "13:02";
+        QTest::newRow("11:45") << false << "11:45" << "13:15";
+        QTest::newRow("12:00") << false << "12:00" << "13:30";
+        QTest::newRow("13:30") << false << "13:30" << "15:00";
+        QTest::newRow("HK 12:31") << true << "12:31" << "12:31";
+        QTest::newRow("HK 12:32") << true << "12:32" << "14:32";
+    }
+    void timeLabels()
+    {
+        QFETCH(bool, hongKong);
+        QFETCH(QString, label);
+        QFETCH(QString, shown);
+        QCOMPARE(QuoteTexts::ShiftedTimeLabel(label, hongKong ? HongKongMarket() : ShanghaiShenzhenMarket()), shown);
+    }
+
+    void companyFilePath()
+    {
+        QCOMPARE(QuoteTexts::CompanyFilePath(13, QStringLiteral("SH600000")),
+                 QStringLiteral("/member/modules/stock/pro/f10/getf10.php?t=13&stockcode=SH600000"));
+        // A code never changes the address around it.
+        QCOMPARE(QuoteTexts::CompanyFilePath(1, QStringLiteral("A&t=9#")),
+                 QStringLiteral("/member/modules/stock/pro/f10/getf10.php?t=1&stockcode=A%26t%3D9%23"));
+    }
+
+private:
+    static QStringList SplitOf(const QString &row) { return row.split(u'|'); }
+};
+
+QTEST_GUILESS_MAIN(TestQuoteRows)
+#include "tst_QuoteRows.moc"
