@@ -2,7 +2,6 @@
 
 #include "DemoCodeTables.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -393,34 +392,12 @@ void fillSignals(QList<MarketDay> &days)
     }
 }
 
-} // namespace
-
-bool MarketSimulation::knows(const QString &code)
+QList<MarketDay> computeDays(const Series &series, const MarketSimulation::Session &current)
 {
-    return code == HangSengCode || DemoFindStock(code) != nullptr;
-}
-
-bool MarketSimulation::isYoung(const QString &code)
-{
-    const std::optional<Series> series = seriesOf(code);
-    return series && series->youngDays > 0;
-}
-
-MarketSimulation::Session MarketSimulation::session(const QString &code, const QDateTime &now)
-{
-    return sessionFor(code.startsWith(QLatin1String("HK")) ? HkHours : ShSzHours, now);
-}
-
-QList<MarketDay> MarketSimulation::days(const QString &code, const QDateTime &now)
-{
-    const std::optional<Series> series = seriesOf(code);
-    if (!series)
-        return {};
-    const Session current = sessionFor(series->hours(), now);
     QList<MarketDay> result;
-    const QTime fullDay = series->hours().close;
-    for (const DayClose &close : dayCloses(*series, firstDay(*series, current.date), current.date)) {
-        const std::vector<MinuteStep> steps = dayPath(*series, close.date, close.prevClose, dayMove(*series, close),
+    const QTime fullDay = series.hours().close;
+    for (const DayClose &close : dayCloses(series, firstDay(series, current.date), current.date)) {
+        const std::vector<MinuteStep> steps = dayPath(series, close.date, close.prevClose, dayMove(series, close),
                                                       close.date == current.date ? current.cutoff : fullDay);
         MarketDay day;
         day.date = close.date;
@@ -439,12 +416,44 @@ QList<MarketDay> MarketSimulation::days(const QString &code, const QDateTime &no
     return result;
 }
 
+} // namespace
+
+MarketSimulation::Session MarketSimulation::session(const QString &code, const QDateTime &now)
+{
+    return sessionFor(code.startsWith(QLatin1String("HK")) ? HkHours : ShSzHours, now);
+}
+
+QList<MarketDay> MarketSimulation::days(const QString &code, const QDateTime &now)
+{
+    const std::optional<Series> series = seriesOf(code);
+    if (!series)
+        return {};
+    const Session current = sessionFor(series->hours(), now);
+    // A chart refreshes the same stock again and again: the last few answers are kept.
+    constexpr qsizetype KeptCodes = 16;
+    static QList<QPair<QString, QList<MarketDay>>> kept;
+    const QString key = code + current.date.toString(Qt::ISODate) + current.cutoff.toString(Qt::ISODate);
+    for (qsizetype i = 0; i < kept.size(); ++i) {
+        if (kept.at(i).first == key) {
+            kept.move(i, 0);
+            return kept.first().second;
+        }
+    }
+    QList<MarketDay> result = computeDays(*series, current);
+    kept.prepend({key, result});
+    if (kept.size() > KeptCodes)
+        kept.removeLast();
+    return result;
+}
+
 QList<MarketMinute> MarketSimulation::minutes(const QString &code, const QDateTime &now)
 {
     const std::optional<Series> series = seriesOf(code);
     if (!series)
         return {};
     const Session current = sessionFor(series->hours(), now);
+    if (current.date < firstDay(*series, current.date))
+        return {};   // not listed yet
     const QList<DayClose> today = dayCloses(*series, current.date, current.date);
     return dayMinutes(*series, current.date, today.first().prevClose, dayMove(*series, today.first()), current.cutoff);
 }

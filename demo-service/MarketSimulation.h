@@ -61,11 +61,11 @@ public:
         QTime cutoff;   // the last minute that has happened
     };
 
-    // Whether the code is simulated: the demo's code tables, plus "HKHSI".
-    static bool knows(const QString &code);
+    // Codes simulated: those of the demo's code tables, and "HKHSI" for the Hang Seng index.
+    // A few shares are young: listed fewer than 60 trading days before the session's day.
+
     // The session that the moment belongs to, for the code's market.
     static Session session(const QString &code, const QDateTime &now);
-    static bool isYoung(const QString &code);   // listed less than 60 trading days ago
 
     // Day records up to the session's day, oldest first; the session's day holds the minutes
     // that have happened so far.

@@ -70,6 +70,8 @@ QString feedLine(const QString &feedCode, bool shortHangSeng)
 {
     if (feedCode.compare(QLatin1String("hkHSI"), Qt::CaseInsensitive) == 0) {
         const std::optional<FeedQuote> q = feedQuote(QStringLiteral("HKHSI"));
+        if (!q)
+            return feedCode + u'=';
         QStringList fields = hkFields(*q);
         if (shortHangSeng)
             fields = fields.mid(0, 6);

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <vector>
 #include <variant>
+#include <vector>
 
 namespace {
 

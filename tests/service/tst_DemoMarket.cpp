@@ -417,6 +417,21 @@ private slots:
         QVERIFY(!refused.isRunning());
     }
 
+    void beforeTheMarket()
+    {
+        // A clock set before any simulated listing: known codes have no quotes yet.
+        DemoService demo({QStringLiteral("--now"), QStringLiteral("2001-03-05 10:00")});
+        QVERIFY(demo.isRunning());
+        TempProgramFolder folder(demo.baseUrl());
+        QVERIFY(dayRows(QStringLiteral("SH600000"), 0).isEmpty());
+        QVERIFY(minuteRows(QStringLiteral("SH000001"), 0).isEmpty());
+        QCOMPARE(call(QStringLiteral("getquotazip"), {QStringLiteral("HQ0"), QStringLiteral("HKHK0001")}), QString());
+        const QList<QStringList> lines = feedLines(httpGet(demo.baseUrl() + FeedPath).body);
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines.at(3).size(), 1);
+        QVERIFY(!call(QStringLiteral("getcommenddate"), {QStringLiteral("Buy")}).isEmpty());
+    }
+
     void longConditions()
     {
         // 8,000 terms are read and answered; 16,000 exceed the accepted length.
