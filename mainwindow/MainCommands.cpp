@@ -37,15 +37,15 @@ const QList<TMainForm::Command> &TMainForm::commandTable()
     // place, name, caption, handler (nullptr: not part of this build, shown disabled),
     // tool glyph and button width, visible.
     static const QList<Command> table = {
-        {u"N28", u"N29", u"大盘预测", nullptr},
-        {u"N28", u"N30", u"技术强势股排行", nullptr},
-        {u"N28", u"N31", u"技术弱势股排行 ", nullptr},
+        {u"N28", u"N29", u"大盘预测", &TMainForm::N29Click},
+        {u"N28", u"N30", u"技术强势股排行", &TMainForm::N30Click},
+        {u"N28", u"N31", u"技术弱势股排行 ", &TMainForm::N31Click},
         {u"N28", u"N32", u"专业诊断", nullptr},
         {u"N28", u"N33", u"股票评级", &F::StockRankReportProcc},
         {u"N28", u"N34", u"行业调研", &F::industryReportProcc},
         {u"N28", u"N35", u"投资决策", &F::investCommendReportProcc},
 
-        {u"N1", u"N3", u"大盘预测", nullptr},
+        {u"N1", u"N3", u"大盘预测", &TMainForm::N3Click},
         {u"N1", u"N4", u"今日提示", &F::N4Click},
         {u"N1", u"N5", u"四大报摘", &F::N5Click},
         {u"N1", u"N6", u"操盘必读", &F::N6Click},
@@ -89,9 +89,9 @@ const QList<TMainForm::Command> &TMainForm::commandTable()
         {u"N42", u"N44", u"关于", &F::N44Click},
 
         {u"bsSkinPanel2", u"bsSkinSpeedButton8", u"首页", &F::bsSkinSpeedButton8Click, G::Home, 64},
-        {u"bsSkinPanel2", u"bsSkinSpeedButton1", u"大盘预测", nullptr, G::IndexForecast, 64},
-        {u"bsSkinPanel2", u"bsSkinSpeedButton3", u"技术强股排行", nullptr, G::StrongStocks, 82},
-        {u"bsSkinPanel2", u"bsSkinSpeedButton2", u"技术弱股排行", nullptr, G::WeakStocks, 81},
+        {u"bsSkinPanel2", u"bsSkinSpeedButton1", u"大盘预测", &TMainForm::bsSkinSpeedButton1Click, G::IndexForecast, 64},
+        {u"bsSkinPanel2", u"bsSkinSpeedButton3", u"技术强股排行", &TMainForm::bsSkinSpeedButton3Click, G::StrongStocks, 82},
+        {u"bsSkinPanel2", u"bsSkinSpeedButton2", u"技术弱股排行", &TMainForm::bsSkinSpeedButton2Click, G::WeakStocks, 81},
         {u"bsSkinPanel2", u"bsSkinSpeedButton5", u"专业诊断", nullptr, G::Diagnosis, 64},
 
         {u"bsSkinPanel30", u"bsSkinSpeedButton7", u"港股行情", nullptr, G::HongKong, 64},

@@ -70,10 +70,14 @@ bool TMainForm::HomeBrowserBeforeNavigate2(const QString &address)
                 fourPaperProcc(action.argument);
                 break;
             case HomeLinks::Action::Kind::ShowIndexReport:
+                showPage(IndexReportPage);   // its showing loads the forecast while empty
+                break;
             case HomeLinks::Action::Kind::WhatBuy:
+                WhatBuyProcc(action.argument);   // the lists keep their rows
+                break;
             case HomeLinks::Action::Kind::Diagnose:
-                // The forecast, ranking and diagnosis pages are not part of this build yet:
-                // their links are only cancelled, like their disabled commands.
+                // The diagnosis page is not part of this build yet: its link is only
+                // cancelled, like its disabled commands.
                 break;
             }
         }

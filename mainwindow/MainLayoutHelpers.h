@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QColor>
+#include <QEvent>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <functional>
 
 // Small layout pieces shared by the units that build the main window.
 namespace MainLayout {
@@ -18,5 +21,28 @@ inline QVBoxLayout *plainVBox(QWidget *widget)
     layout->setSpacing(0);
     return layout;
 }
+
+// Calls back whenever the watched widget is shown (the pages' OnShow).
+class ShowWatcher : public QObject
+{
+public:
+    ShowWatcher(QWidget *watched, std::function<void()> shown)
+        : QObject(watched)
+        , m_shown(std::move(shown))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            m_shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 } // namespace MainLayout

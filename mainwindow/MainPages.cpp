@@ -120,6 +120,7 @@ void TMainForm::setupPages()
 
     setupDocPage();
     setupHomePage();
+    setupMarketPages();
     connectHistoryDates();
     // The page active in the layout until the first showing brings the home page.
     FunTabs->setCurrentWidget(WhatBuyPage);

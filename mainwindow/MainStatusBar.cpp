@@ -2,6 +2,10 @@
 
 #include "MainUnit.h"
 
+#include "IndexFeedRequest.h"
+#include "IndexTicker.h"
+#include "platform/Clock.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,11 +66,10 @@ void TMainForm::setupTimers()
     connect(CMTimer, &QTimer::timeout, this, &TMainForm::CMTimerTimer);
     CMTimer->start();
 
-    // The index ticker's handler is not part of this build; the timer is armed after login
-    // as the start-up order asks, and does nothing when it fires.
     UpdateIndexTimer = new QTimer(this);
     UpdateIndexTimer->setObjectName(QStringLiteral("UpdateIndexTimer"));
     UpdateIndexTimer->setInterval(5000);
+    connect(UpdateIndexTimer, &QTimer::timeout, this, &TMainForm::UpdateIndexTimerTimer);
 
     Userinfotimer = new QTimer(this);
     Userinfotimer->setObjectName(QStringLiteral("Userinfotimer"));
@@ -79,3 +82,43 @@ void TMainForm::placeStockListPanel()
     StockListPnl->move(SearchKey ? SearchKey->x() : 0, 146);
 }
 
+
+void TMainForm::UpdateIndexTimerTimer()
+{
+    // The timer stays off while the request runs, so two ticks never overlap. The request
+    // does not block the window and ends at its time-out when the feed does not answer.
+    UpdateIndexTimer->stop();
+    if (m_indexRequest)
+        return;
+    auto *request = new IndexFeedRequest(this);
+    m_indexRequest = request;
+    connect(request, &IndexFeedRequest::finished, this, [this, request](bool ok, const QString &body) {
+        if (ok)
+            showIndexFeed(body);
+        m_indexRequest = nullptr;
+        request->deleteLater();
+        // A failed request re-arms the ticker too: one lost answer must not end it.
+        if (IndexTicker::withinHourWindow(Clock::now().time()))
+            UpdateIndexTimer->start();
+    });
+    request->start();
+}
+
+IndexFeedRequest *TMainForm::indexFeedRequest() const
+{
+    return m_indexRequest;
+}
+
+void TMainForm::showIndexFeed(const QString &reply)
+{
+    const QList<std::optional<IndexTicker::LabelState>> states = IndexTicker::labelStates(reply);
+    QLabel *const labels[IndexTicker::LabelCount] = {ShIndexText, SZIndexText, HS300IndexText, HSIIndexText};
+    for (int i = 0; i < states.size(); ++i) {
+        if (!states.at(i))
+            continue;
+        labels[i]->setText(states.at(i)->text);
+        QPalette palette = labels[i]->palette();
+        palette.setColor(QPalette::WindowText, states.at(i)->colour);
+        labels[i]->setPalette(palette);
+    }
+}

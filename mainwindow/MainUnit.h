@@ -26,7 +26,10 @@ class QToolButton;
 class QTreeWidget;
 class QVBoxLayout;
 class QWebEngineView;
+class IndexFeedRequest;
 class ReportBrowser;
+class TIndexReportPage;
+class TWhatBuyPage;
 
 // The client's main window: menu bar, tool bar, the pages of FunTabs (switched by commands,
 // no tab buttons), the status bar with the index ticker and the network gauge, and the
@@ -45,7 +48,9 @@ class ReportBrowser;
 //   whose handler is nullptr there is disabled. To wire one: declare and implement its handler
 //   (e.g. N11Click) and put it in place of the nullptr.
 // - Each page's layout and handlers live in a unit of their own: MainPages.cpp (the page
-//   control), MainHomePage.cpp, MainServicePages.cpp, MainUnitReports.cpp, MainStatusBar.cpp.
+//   control), MainHomePage.cpp, MainServicePages.cpp, MainUnitReports.cpp, MainStatusBar.cpp,
+//   MainMarketPages.cpp (the forecast and ranking pages, whose contents are IndexReportPage and
+//   WhatBuyPage).
 class TMainForm : public QMainWindow, public IChartHost
 {
     Q_OBJECT
@@ -103,6 +108,26 @@ public:
     void N48Click();
     void N38Click();
     void N44Click();
+    void N29Click();
+    void N3Click();
+    void bsSkinSpeedButton1Click();
+    void N30Click();
+    void N31Click();
+    void bsSkinSpeedButton3Click();
+    void bsSkinSpeedButton2Click();
+
+    // The index forecast and the technical ranking (MainMarketPages.cpp).
+    void IndexReportPageShow();
+    // Mode "Buy" (any letter case) or anything else for "Sel"; keeps the lists' rows.
+    void WhatBuyProcc(const QString &mode);
+    // The diagnosis of DiagStockCode on the diagnosis page.
+    void StockHelpProcc();
+
+    // The index ticker (MainStatusBar.cpp): one feed request a tick, the next tick armed when
+    // the request has ended within the hour window.
+    void UpdateIndexTimerTimer();
+    // The request of the running tick, nullptr between ticks.
+    IndexFeedRequest *indexFeedRequest() const;
 
     // Service web pages docked into their pages, one window at a time (WebForm2).
     void TodayNoticeProcc();
@@ -200,6 +225,8 @@ public:
     QPushButton *LoadMyStockList = nullptr;
     QTreeWidget *MyStockListview = nullptr;
     ReportBrowser *Reports = nullptr;   // the report browser filling the three areas
+    TIndexReportPage *IndexReport = nullptr;   // the forecast page's contents
+    TWhatBuyPage *WhatBuy = nullptr;           // the ranking page's contents
 
     // Stock-code suggestion panel (floating over the window, hidden until a search fills it).
     QFrame *StockListPnl = nullptr;
@@ -249,6 +276,8 @@ private:
     void setupDocPage();
     void setupReportBrowser();
     void setupHomePage();
+    void setupMarketPages();
+    void showIndexFeed(const QString &reply);
     void connectHistoryDates();
     void placeStockListPanel();
 
@@ -263,6 +292,7 @@ private:
 
     bool m_shownOnce = false;
     int m_gaugeDepth = 0;   // nested quote calls that keep the gauge running
+    QPointer<IndexFeedRequest> m_indexRequest;
 };
 
 // The main window (created first at start-up, kept for the run).

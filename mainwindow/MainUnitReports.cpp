@@ -3,6 +3,7 @@
 
 #include "MainUnit.h"
 
+#include "MainLayoutHelpers.h"
 #include "ReportBrowser.h"
 #include "charts/MyStockUnit.h"
 
@@ -15,32 +16,6 @@
 
 #include <functional>
 
-namespace {
-
-// Calls back whenever the watched widget is shown.
-class ShowWatcher : public QObject
-{
-public:
-    ShowWatcher(QWidget *watched, std::function<void()> shown)
-        : QObject(watched)
-        , m_shown(std::move(shown))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show)
-            m_shown();
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_shown;
-};
-
-} // namespace
 
 void TMainForm::setupReportBrowser()
 {
@@ -51,7 +26,7 @@ void TMainForm::setupReportBrowser()
     connect(bsSkinSpeedButton17, &QToolButton::clicked, this, &TMainForm::bsSkinSpeedButton17Click);
     connect(LoadMyStockList, &QPushButton::clicked, this, &TMainForm::LoadMyStockListClick);
     connect(MyStockListview, &QTreeWidget::itemClicked, this, &TMainForm::MyStockListviewClick);
-    new ShowWatcher(DocPage, [this] { DocPageShow(); });
+    new MainLayout::ShowWatcher(DocPage, [this] { DocPageShow(); });
 }
 
 void TMainForm::NewReportProcc() { Reports->NewReportProcc(); }

@@ -4,7 +4,7 @@
 #include "MainUnit.h"
 #include "ReportActions.h"
 #include "ReportRows.h"
-#include "ReportColumnSort.h"
+#include "ReportListHandlers.h"
 #include "ReportText.h"
 #include "platform/AppPath.h"
 #include "platform/Error.h"
@@ -172,26 +172,13 @@ void ReportBrowser::setupListArea(QWidget *area)
     ContentList = makeList(area, QStringLiteral("ContentList"));
     ContentList->setSelectionMode(QAbstractItemView::SingleSelection);
     ContentList->setIconSize(QSize(32, 16));
-    ContentList->header()->setSectionsClickable(true);
     ContentList->header()->setStretchLastSection(false);
-    ContentList->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_listViewport = ContentList->viewport();
-    ContentList->viewport()->installEventFilter(this);
-    connect(ContentList->header(), &QHeaderView::sectionClicked, this,
-            [this](int column) { ContentListColumnClick(ContentList, column); });
-    connect(ContentList, &QTreeWidget::itemDoubleClicked, this, [this] { ContentListDblClick(ContentList); });
+    auto *handlers = new ReportListHandlers(ContentList, [] {
+        const bool wide = CurReportKind == 1 || CurReportKind == 5;
+        return ReportListHandlers::ActionColumns{wide ? 5 : 3, wide ? 6 : 4};
+    });
+    conpopmenu = handlers->menu();
     lists->addWidget(ContentList, 1);
-
-    conpopmenu = new QMenu(ContentList);
-    conpopmenu->setObjectName(QStringLiteral("conpopmenu"));
-    QAction *preview = conpopmenu->addAction(QStringLiteral("内容概要"));
-    preview->setObjectName(QStringLiteral("showScribmenu"));
-    connect(preview, &QAction::triggered, this, [this] { showScrib(ContentList); });
-    QAction *download = conpopmenu->addAction(QStringLiteral("下载"));
-    download->setObjectName(QStringLiteral("N2"));
-    connect(download, &QAction::triggered, this, [this] { ContentListDblClick(ContentList); });
-    connect(ContentList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &position) { conpopmenu->popup(ContentList->viewport()->mapToGlobal(position)); });
 
     filterPanel = new QFrame(area);
     filterPanel->setObjectName(QStringLiteral("filterPanel"));
@@ -300,21 +287,12 @@ void ReportBrowser::setPageListFromReply(const QString &page, const QString &pag
 
 void ReportBrowser::addReportRow(int kind, const ReportRecord &record)
 {
-    auto *row = new QTreeWidgetItem;
     QStringList cells;
     if (kind == 1 || kind == 5)
         cells = {record.code, record.date, record.title, record.rating, record.writer, PreviewText, ReadText};
     else
         cells = {record.title, record.date, record.writer, PreviewText, ReadText};
-    cells << record.type << record.id;
-    for (int column = 0; column < cells.size(); ++column)
-        row->setText(column, cells.at(column));
-    ReportRows::styleActionCells(row);
-
-    const QString path = reportFilePath(record.title, record.type);
-    const bool downloaded = !path.isEmpty() && QFile::exists(path);
-    ReportRows::setImages(row, ReportRows::stateIndexOfType(record.type),
-                          downloaded ? ReportRows::DownloadedImage : ReportRows::NoImage);
+    QTreeWidgetItem *row = ReportRows::newReportRow(cells, record);
 
     // The searched stock's rows gather at the top, in reply order.
     const QString caption = row->text(0);
@@ -579,33 +557,9 @@ void ReportBrowser::bsSkinButton6Click()
         LoadReportList(CurReportKind, QString::number(page), CurWhere);
 }
 
-// --- clicks in the list -------------------------------------------------------------------
-
-void ReportBrowser::ContentListMouseDown(Qt::MouseButton, const QPoint &position)
-{
-    if (!ContentList->itemAt(position))
-        return;
-    const int x = position.x() + ContentList->horizontalScrollBar()->value();
-    QList<int> widths;
-    for (int column = 0; column < ReportRows::visibleColumns(ContentList); ++column)
-        widths.append(ContentList->columnWidth(column));
-    const int column = hitColumn(widths, x);
-    const bool wide = CurReportKind == 1 || CurReportKind == 5;
-    if (column == (wide ? 5 : 3))
-        showScrib(ContentList);
-    else if (column == (wide ? 6 : 4))
-        ContentListDblClick(ContentList);
-}
-
 bool ReportBrowser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_listViewport && event->type() == QEvent::MouseButtonPress) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        const QPoint position = mouse->position().toPoint();
-        const Qt::MouseButton button = mouse->button();
-        // After the list has selected the row under the mouse.
-        QTimer::singleShot(0, this, [this, button, position] { ContentListMouseDown(button, position); });
-    } else if (watched == SearchKey && event->type() == QEvent::KeyPress) {
+    if (watched == SearchKey && event->type() == QEvent::KeyPress) {
         RetAll->setChecked(false);
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

@@ -109,13 +109,8 @@ private:
     void fillOldList();
     void fillFilterList();
     void copyOldRows(const std::function<bool(const QTreeWidgetItem *)> &wanted);
-    void ContentListMouseDown(Qt::MouseButton button, const QPoint &position);
 
     bool m_fillingFilterList = false;
-
-    // The report list's viewport, which this object watches. Compared by address only: events
-    // reach the filter while the list is being destroyed, when no member of it may be called.
-    const QObject *m_listViewport = nullptr;
 };
 
 // The column hit by a click at x (scroll offset included) over columns of these widths: the

@@ -1,5 +1,8 @@
 #include "ReportRows.h"
 
+#include "ReportText.h"
+
+#include <QFile>
 #include <QFont>
 #include <QHeaderView>
 #include <QPainter>
@@ -173,6 +176,19 @@ void styleActionCells(QTreeWidgetItem *row)
             row->setFont(column, font);
         }
     }
+}
+
+QTreeWidgetItem *newReportRow(const QStringList &cells, const ReportRecord &record)
+{
+    auto *row = new QTreeWidgetItem;
+    const QStringList all = cells + QStringList{record.type, record.id};
+    for (int column = 0; column < all.size(); ++column)
+        row->setText(column, all.at(column));
+    styleActionCells(row);
+    const QString path = reportFilePath(record.title, record.type);
+    const bool downloaded = !path.isEmpty() && QFile::exists(path);
+    setImages(row, stateIndexOfType(record.type), downloaded ? DownloadedImage : NoImage);
+    return row;
 }
 
 QTreeWidgetItem *copyRow(const QTreeWidgetItem *row)

@@ -3,6 +3,7 @@
 #include <QIcon>
 #include <QString>
 
+struct ReportRecord;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -40,6 +41,11 @@ void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &columns);
 
 // "点击预览" and "点击阅读" cells are shown in bold blue.
 void styleActionCells(QTreeWidgetItem *row);
+
+// A report row of the record: the visible cells, then its type and id in the hidden columns,
+// its action cells styled, the download arrow when its file is in the download folder and the
+// state picture of its type.
+QTreeWidgetItem *newReportRow(const QStringList &cells, const ReportRecord &record);
 
 // A copy of a row with all its texts and pictures.
 QTreeWidgetItem *copyRow(const QTreeWidgetItem *row);

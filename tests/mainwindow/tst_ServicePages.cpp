@@ -112,8 +112,8 @@ private slots:
     void escapeEmptiesThePage();
     void homeSignalLinks_data();
     void homeSignalLinks();
-    void homeLinksWithoutTargetsAreOnlyCancelled_data();
-    void homeLinksWithoutTargetsAreOnlyCancelled();
+    void homeLinksOfTheMarketPages_data();
+    void homeLinksOfTheMarketPages();
     void openzdInAQueryIsIntercepted();
     void videoCommands();
     void profilePage();
@@ -342,28 +342,32 @@ void ServicePagesTest::homeSignalLinks()
     QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
 }
 
-void ServicePagesTest::homeLinksWithoutTargetsAreOnlyCancelled_data()
+void ServicePagesTest::homeLinksOfTheMarketPages_data()
 {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("written");
-    QTest::newRow("opendp:///") << "dp" << "opendp:///";
-    QTest::newRow("openniugu:///") << "niugu" << "openniugu:///";
-    QTest::newRow("openzanji:///") << "zanji" << "openzanji:///";
-    QTest::newRow("openzd://SH600036/") << "zd" << "openzd://SH600036/";
+    QTest::addColumn<QString>("target");   // the page the link leads to
+    QTest::newRow("opendp:///") << "dp" << "opendp:///" << "IndexReportPage";
+    QTest::newRow("openniugu:///") << "niugu" << "openniugu:///" << "WhatBuyPage";
+    QTest::newRow("openzanji:///") << "zanji" << "openzanji:///" << "WhatBuyPage";
+    QTest::newRow("openzd://SH600036/") << "zd" << "openzd://SH600036/" << "HomePage";
 }
 
-// The forecast, ranking and diagnosis pages are not in this build: their links are cancelled only.
-void ServicePagesTest::homeLinksWithoutTargetsAreOnlyCancelled()
+// The forecast and ranking links lead to their pages; the diagnosis page is not in this
+// build: its link is cancelled only.
+void ServicePagesTest::homeLinksOfTheMarketPages()
 {
     QFETCH(QString, link);
     QFETCH(QString, written);
+    QFETCH(QString, target);
 
     m_window->showPage(m_window->HomePage);
     DiagStockCode.clear();
     QVERIFY(m_window->HomeBrowserBeforeNavigate2(written));
     clickHomeLink(link);
-    QTest::qWait(200);
-    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->HomePage);
+    if (target == QLatin1String("HomePage"))
+        QTest::qWait(200);
+    QTRY_COMPARE(m_window->FunTabs->currentWidget(), m_window->page(target));
     QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
     QVERIFY(DiagStockCode.isEmpty());
 }

@@ -14,8 +14,11 @@ TempProgramFolder::TempProgramFolder(const QString &serviceHost)
     : m_previousAppPath(AppPath)
 {
     AppPath = path();
-    if (!serviceHost.isEmpty())
+    if (!serviceHost.isEmpty()) {
         setSetting(QStringLiteral("servicehost"), serviceHost);
+        // The demo serves the quote feed too: no test's ticker reaches outside.
+        setSetting(QStringLiteral("quotefeedhost"), serviceHost);
+    }
 }
 
 TempProgramFolder::~TempProgramFolder()

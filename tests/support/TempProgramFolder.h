@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 
 // A temporary program folder: AppPath points at it while the object lives, and its
-// "settings.ini" names the given service host.
+// "settings.ini" names the given service host, as the service and as the quote feed.
 class TempProgramFolder
 {
 public:
