@@ -66,6 +66,8 @@ TMainForm::TMainForm(QWidget *parent)
     setupToolBar();
     setupPages();
     setupStatusBar();
+    setupDiagnosisPage();
+    setupCodeEntry();
     setupTimers();
     resize(986, 706);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -78,6 +80,7 @@ TMainForm::~TMainForm()
     if (MainForm == this)
         MainForm = nullptr;
     setMainFormWidget(nullptr);
+    qApp->removeEventFilter(this);
     if (chartHost() == this)
         setChartHost(nullptr);
 }
