@@ -199,9 +199,10 @@ void TDrawHKStockForm::CodeInputEnter()
 void TDrawHKStockForm::CodeInputKeyDown(int key, Qt::KeyboardModifiers shift)
 {
     IChartHost *host = chartHost();
-    {
+    const QString trimmed = CodeInput->text().trimmed();
+    if (trimmed != CodeInput->text()) {
         const QSignalBlocker quiet(CodeInput);   // trimming is no new entry
-        CodeInput->setText(CodeInput->text().trimmed());
+        CodeInput->setText(trimmed);
     }
     switch (key) {
     case Qt::Key_Return:

@@ -61,11 +61,6 @@ void TMainForm::customEvent(QEvent *event)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Every key of the application, once: when its focused widget receives it.
-    if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        ApplicationEvents1ShortCut(key->key(), key->modifiers());
-    }
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == ShIndexText)
             ShIndexTextClick();

@@ -65,6 +65,32 @@ const QString DefaultStock = QStringLiteral("SH600000");
 const QString UnknownCode = QStringLiteral("股票代码不存在，请重新输入");
 const QString MyStocksLine = QStringLiteral(" 自选股");
 
+// Sees every key of the application once, when the focused widget receives it, before that
+// widget handles it.
+class ApplicationKeys : public QObject
+{
+public:
+    ApplicationKeys(TMainForm *form)
+        : QObject(form)
+        , m_form(form)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            m_form->ApplicationEvents1ShortCut(key->key(), key->modifiers());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TMainForm *m_form;
+};
+
 } // namespace
 
 void TMainForm::setupDiagnosisPage()
@@ -119,7 +145,7 @@ void TMainForm::setupDiagnosisPage()
         index->setCursor(Qt::PointingHandCursor);
         index->installEventFilter(this);
     }
-    qApp->installEventFilter(this);
+    new ApplicationKeys(this);
 }
 
 void TMainForm::StockHelpProcc()

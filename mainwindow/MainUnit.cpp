@@ -80,7 +80,6 @@ TMainForm::~TMainForm()
     if (MainForm == this)
         MainForm = nullptr;
     setMainFormWidget(nullptr);
-    qApp->removeEventFilter(this);
     if (chartHost() == this)
         setChartHost(nullptr);
 }
