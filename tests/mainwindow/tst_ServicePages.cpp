@@ -350,11 +350,11 @@ void ServicePagesTest::homeLinksOfTheMarketPages_data()
     QTest::newRow("opendp:///") << "dp" << "opendp:///" << "IndexReportPage";
     QTest::newRow("openniugu:///") << "niugu" << "openniugu:///" << "WhatBuyPage";
     QTest::newRow("openzanji:///") << "zanji" << "openzanji:///" << "WhatBuyPage";
-    QTest::newRow("openzd://SH600036/") << "zd" << "openzd://SH600036/" << "HomePage";
+    QTest::newRow("openzd://SH600036/") << "zd" << "openzd://SH600036/" << "QuotaPage";
 }
 
-// The forecast and ranking links lead to their pages; the diagnosis page is not in this
-// build: its link is cancelled only.
+// The forecast, ranking and diagnosis links lead to their pages; the diagnosis link's code
+// is opened there (and DiagStockCode emptied again).
 void ServicePagesTest::homeLinksOfTheMarketPages()
 {
     QFETCH(QString, link);
@@ -365,8 +365,6 @@ void ServicePagesTest::homeLinksOfTheMarketPages()
     DiagStockCode.clear();
     QVERIFY(m_window->HomeBrowserBeforeNavigate2(written));
     clickHomeLink(link);
-    if (target == QLatin1String("HomePage"))
-        QTest::qWait(200);
     QTRY_COMPARE(m_window->FunTabs->currentWidget(), m_window->page(target));
     QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
     QVERIFY(DiagStockCode.isEmpty());
@@ -377,10 +375,15 @@ void ServicePagesTest::openzdInAQueryIsIntercepted()
     m_window->showPage(m_window->HomePage);
     QVERIFY(homeReload());
     const QString plain = Module + "news/action/index.php?type=1&from=home";
+    // The whole address, its slashes dropped, is the code the diagnosis page is asked to open:
+    // it is no code, and the page says so.
+    MessageBoxAnswers answers;
     runScript(m_window->HomeBrowser, QStringLiteral("location.href = '%1?ref=openzd://SZ000001/'; true")
                                          .arg(Module + "news/action/index.php"));
-    QTest::qWait(300);
+    QTRY_COMPARE(answers.texts(), QStringList{QStringLiteral("股票代码不存在，请重新输入")});
+    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->QuotaPage);
     QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
+    m_window->showPage(m_window->HomePage);
 
     // The same page without the text is followed.
     QSignalSpy loaded(m_window->HomeBrowser, &QWebEngineView::loadFinished);
