@@ -76,6 +76,11 @@ void TDrawHKStockForm::CreateHongKongComponents()
     if (mbcj) {
         mbcj->setEnabled(false);
         mbcj->setFrameShape(QFrame::NoFrame);
+        mbcj->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        mbcj->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QFont font(QStringLiteral("宋体"));
+        font.setPixelSize(12);
+        mbcj->setFont(font);
         SetColors(mbcj, Qt::black, Qt::gray);
         mbcj->show();
     }

@@ -45,6 +45,8 @@ void TMainForm::setupCodeEntry()
         connect(box, &QLineEdit::textChanged, this, [this, box] { SearchKeyChange(box); });
         box->installEventFilter(this);
     }
+    // Every line is one line of text: the list need not measure them one by one.
+    StockList->setUniformItemSizes(true);
     connect(StockList, &QListWidget::itemClicked, this, [this] { StockListListBoxClick(); });
     connect(StockList, &QListWidget::itemDoubleClicked, this, [this] { StockListListBoxDblClick(); });
 }
@@ -99,13 +101,16 @@ void TMainForm::WMStockMatches(const TStockMatchesEvent &event)
         return;
     m_shownMatches = event.Sequence;
     const TarrayRecord &table = hongKong ? HKCodeTable : CodeTable;
-    StockList->clear();
-    for (const QString &item : event.Matches.split(u'|', Qt::SkipEmptyParts)) {
+    QStringList lines;
+    for (const QStringView item : QStringView(event.Matches).split(u'|', Qt::SkipEmptyParts)) {
         bool ok = false;
         const qsizetype index = item.trimmed().toLongLong(&ok);
         if (ok && index >= 0 && index < table.size())
-            StockList->addItem(CodeEntryRules::SuggestionLine(table.at(index)));
+            lines.append(CodeEntryRules::SuggestionLine(table.at(index)));
     }
+    // A run of codes can match a thousand rows: the list takes them in one insertion.
+    StockList->clear();
+    StockList->addItems(lines);
     StockListPnl->show();
     StockListPnl->raise();
     if (StockList->count() > 0)
