@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -78,9 +79,11 @@ void TDrawHKStockForm::CreateHongKongComponents()
         mbcj->setFrameShape(QFrame::NoFrame);
         mbcj->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         mbcj->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        // Ten trades fit its height.
         QFont font(QStringLiteral("宋体"));
-        font.setPixelSize(12);
+        font.setPixelSize(11);
         mbcj->setFont(font);
+        mbcj->document()->setDocumentMargin(1);
         SetColors(mbcj, Qt::black, Qt::gray);
         mbcj->show();
     }
