@@ -1,11 +1,13 @@
 // Round trips of CallSoap (request thread with its own HTTP client, the nested wait, reading
 // the answer) beside a raw POST of the same SOAP envelope through one long-lived
 // QNetworkAccessManager on the main thread, against the demo service over loopback. Both keep
-// their connection open between requests. Goal: CallSoap at most 1.3 times the raw POST.
+// their connection open between requests. Three runs, each giving the ratio of the medians;
+// goal: the median of the three ratios at most 1.2.
 
 #include "service/ShareUnit.h"
 #include "service/SoapEnvelope.h"
 #include "service/appserver.h"
+#include "support/BenchGoal.h"
 #include "support/DemoService.h"
 #include "support/Median.h"
 #include "support/TempProgramFolder.h"
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr int Rounds = 201;
+constexpr int Runs = 3;
+constexpr double GoalRatio = 1.2;
 
 } // namespace
 
@@ -66,33 +70,39 @@ int main(int argc, char *argv[])
         return text.startsWith(QStringLiteral("OK")) ? elapsed : -1;
     };
 
-    QList<double> calls;
-    QList<double> posts;
-    for (int round = 0; round < Rounds + 1; ++round) {
-        // Alternate the order, so that neither side profits from going second.
-        double call = 0;
-        double post = 0;
-        if (round % 2) {
-            call = timeCallSoap();
-            post = timeRawPost();
-        } else {
-            post = timeRawPost();
-            call = timeCallSoap();
+    QList<double> ratios;
+    for (int run = 0; run < Runs; ++run) {
+        QList<double> calls;
+        QList<double> posts;
+        for (int round = 0; round < Rounds + 1; ++round) {
+            // Alternate the order, so that neither side profits from going second.
+            double call = 0;
+            double post = 0;
+            if (round % 2) {
+                call = timeCallSoap();
+                post = timeRawPost();
+            } else {
+                post = timeRawPost();
+                call = timeCallSoap();
+            }
+            if (call < 0 || post < 0) {
+                std::fprintf(stderr, "a request failed\n");
+                return 1;
+            }
+            if (round > 0) {   // the first round reads the service description and warms up
+                calls.append(call);
+                posts.append(post);
+            }
         }
-        if (call < 0 || post < 0) {
-            std::fprintf(stderr, "a request failed\n");
-            return 1;
-        }
-        if (round > 0) {   // the first round reads the service description and warms up
-            calls.append(call);
-            posts.append(post);
-        }
+        const double call = median(calls);
+        const double post = median(posts);
+        ratios.append(call / post);
+        std::printf("run %d: CallSoap \"login\" median %.3f ms, raw POST median %.3f ms, ratio %.3f\n", run + 1, call,
+                    post, call / post);
     }
 
-    const double call = median(calls);
-    const double post = median(posts);
-    std::printf("CallSoap \"login\" round trip:          median %.3f ms\n", call);
-    std::printf("raw POST of the same envelope:        median %.3f ms (baseline)\n", post);
-    std::printf("ratio CallSoap/raw POST: %.3f (goal <= 1.3)\n", call / post);
-    return 0;
+    const double ratio = median(ratios);
+    return reportGoal("bench_callsoap", ratio <= GoalRatio,
+                      QStringLiteral("CallSoap round trip <= %1 x raw POST (median of %2 runs)").arg(GoalRatio).arg(Runs),
+                      QStringLiteral("%1 x").arg(ratio, 0, 'f', 3));
 }

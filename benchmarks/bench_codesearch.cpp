@@ -5,6 +5,7 @@
 #include "service/GetCodeThread.h"
 #include "service/ShareUnit.h"
 #include "service/StringZip.h"
+#include "support/BenchGoal.h"
 #include "support/DemoService.h"
 #include "support/Median.h"
 #include "support/TempProgramFolder.h"
@@ -83,7 +84,8 @@ int main(int argc, char **argv)
         all += times;
     }
     std::printf("rows: %lld\n", qlonglong(CodeTable.size()));
-    std::printf("search median over all keys: %.3f ms (goal < 1 ms)\n", median(all));
+    const double search = median(all);
     setStockMatchesReceiver(nullptr);
-    return 0;
+    return reportGoal("bench_codesearch", search < 1.0, QStringLiteral("code search median < 1 ms"),
+                      QStringLiteral("%1 ms").arg(search, 0, 'f', 3));
 }

@@ -9,6 +9,7 @@
 #include "charts/DrawStockUnit.h"
 #include "charts/HeaderGrid.h"
 #include "charts/fUtils.h"
+#include "support/BenchGoal.h"
 #include "support/GeneratedStock.h"
 #include "support/Median.h"
 #include "support/TempProgramFolder.h"
@@ -47,9 +48,9 @@ size_t heapInUse()
 
 // The arithmetic of the chart helpers (extended precision where they use it, non-finite
 // values counted as 0), in plain loops over std::vector<float>.
-long double finite(long double value)
+float finite(float value)
 {
-    return std::isfinite(value) ? value : 0.0L;
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 std::vector<float> movingAverage(const std::vector<float> &values, int period)
@@ -57,11 +58,11 @@ std::vector<float> movingAverage(const std::vector<float> &values, int period)
     std::vector<float> result(values.size());
     float sum = 0;
     for (size_t i = 0; i < values.size(); ++i) {
-        sum += float(finite(values[i]));
+        sum += finite(values[i]);
         if (i < size_t(period)) {
             result[i] = float(double(sum) / double(i + 1));
         } else {
-            sum -= float(finite(values[i - period]));
+            sum -= finite(values[i - period]);
             result[i] = float(double(sum) / period);
         }
     }
@@ -180,6 +181,8 @@ bool report(const char *what, double value, double floor, double goal, const cha
     const bool met = ratio <= goal;
     std::printf("%-44s %9.3f %s vs %9.3f %s: ratio %.2f (goal <= %.2f) %s\n", what, value, unit, floor, unit, ratio,
                 goal, met ? "met" : "MISSED");
+    reportGoal("bench_daychart", met, QStringLiteral("%1 <= %2 x its floor").arg(QLatin1String(what)).arg(goal),
+               QStringLiteral("%1 x").arg(ratio, 0, 'f', 2));
     return met;
 }
 

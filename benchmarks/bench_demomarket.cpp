@@ -6,6 +6,7 @@
 // - a ranking of every share, first request after start (goal: under 3000 ms).
 
 #include "service/ShareUnit.h"
+#include "support/BenchGoal.h"
 #include "support/DemoService.h"
 #include "support/Median.h"
 #include "support/TempProgramFolder.h"
@@ -66,5 +67,9 @@ int main(int argc, char *argv[])
     std::printf("report list, 8000-term condition: median %.1f ms (goal < 1000 ms)\n", list);
     std::printf("day history of an old stock:      median %.1f ms (goal < 1000 ms)\n", day);
     std::printf("first ranking of every share:     %.1f ms (goal < 3000 ms)\n", ranking);
-    return list < 1000 && day < 1000 && ranking < 3000 ? 0 : 1;
+    const auto ms = [](double value) { return QStringLiteral("%1 ms").arg(value, 0, 'f', 1); };
+    const int missed = reportGoal("bench_demomarket", list < 1000, QStringLiteral("report list of an 8000-term condition < 1000 ms"), ms(list))
+                       + reportGoal("bench_demomarket", day < 1000, QStringLiteral("day history of an old stock < 1000 ms"), ms(day))
+                       + reportGoal("bench_demomarket", ranking < 3000, QStringLiteral("first ranking of every share < 3000 ms"), ms(ranking));
+    return missed == 0 ? 0 : 1;
 }

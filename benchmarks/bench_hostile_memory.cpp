@@ -11,6 +11,7 @@
 
 #include "service/ShareUnit.h"
 #include "service/SoapThread.h"
+#include "support/BenchGoal.h"
 #include "support/HostileServer.h"
 #include "support/TempProgramFolder.h"
 
@@ -20,6 +21,7 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -109,6 +111,7 @@ int main(int argc, char *argv[])
                 static_cast<long long>(TSoapThread::MaxReplyBytes / MiB), static_cast<long long>(SlackBytes / MiB));
     bool ok = true;
     qint64 idle = -1;
+    qint64 worst = 0;
     for (const Case &which : Cases) {
         const Measurement m = measure(which);
         if (m.peak < 0) {
@@ -119,11 +122,16 @@ int main(int argc, char *argv[])
         if (idle < 0)
             idle = m.peak;
         const qint64 above = m.peak - idle;
+        worst = std::max(worst, above);
         const bool within = above <= allowed;
         ok = ok && within;
         std::printf("%-30s peak %6.1f MiB  (+%6.1f MiB over idle)  reply %lld characters  %s\n", which.name,
                     double(m.peak) / MiB, double(above) / MiB, static_cast<long long>(m.replyLength),
                     within ? "ok" : "OVER");
     }
-    return ok ? 0 : 1;
+    return reportGoal("bench_hostile_memory", ok,
+                      QStringLiteral("every call finishes within idle + %1 MiB").arg(allowed / MiB),
+                      QStringLiteral("worst %1 MiB over idle%2")
+                          .arg(double(worst) / MiB, 0, 'f', 1)
+                          .arg(ok || worst > allowed ? QString() : QStringLiteral(", a call did not finish")));
 }

@@ -1,12 +1,14 @@
-// A category load of 40 rows end to end (request, reading the reply, filling the list, its
-// copy and the filter list) beside the bare service call of the same request. The client's
-// own work is the difference; it should stay under 20 % of the round trip.
+// The client's own work on a category load of 40 rows, measured by itself on the main thread:
+// from the reply in hand to the list, its copy and the filter list filled. Beside it, the
+// round trip of the same request (CallSoap). Goal: the client's own work under 20 % of the
+// round trip.
 
-#include "mainwindow/MainUnit.h"
 #include "mainwindow/ReportBrowser.h"
 #include "mainwindow/ReportConditions.h"
+#include "mainwindow/ReportState.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
+#include "support/BenchGoal.h"
 #include "support/DemoService.h"
 #include "support/Median.h"
 #include "support/TempProgramFolder.h"
@@ -17,12 +19,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 constexpr int Rounds = 41;
+constexpr int Rows = 40;
+constexpr double GoalShare = 0.20;
 
 } // namespace
 
@@ -52,55 +55,47 @@ int main(int argc, char *argv[])
     setMainFormWidget(&host);
 
     const ReportConditions::CategoryInfo rating = ReportConditions::category(ReportConditions::Category::StockRank);
+    FilterWhere.clear();
+    // One whole load sets up the layout the replies are shown in.
+    if (!browser.LoadReportList(rating.kind, QStringLiteral("1"), rating.condition)) {
+        std::fprintf(stderr, "the category did not load\n");
+        return 1;
+    }
     QString filter;
     const QString where = ReportConditions::requestWhere(rating.condition, filter);
     const QStringList params{UserInfo.UserName, UserInfo.Password, QStringLiteral("543"), QStringLiteral("1"),
-                             QStringLiteral("40"), where};
+                             QString::number(Rows), where};
 
-    QList<double> loads;
-    QList<double> calls;
+    QList<double> own;
+    QList<double> trips;
     QElapsedTimer timer;
-    auto timeLoad = [&]() -> double {
-        FilterWhere.clear();
-        timer.start();
-        const bool loaded = browser.LoadReportList(rating.kind, QStringLiteral("1"), rating.condition);
-        const double elapsed = timer.nsecsElapsed() / 1e6;
-        return loaded && browser.ContentList->topLevelItemCount() == 40 ? elapsed : -1;
-    };
-    auto timeCall = [&]() -> double {
+    for (int round = 0; round < Rounds + 1; ++round) {
         timer.start();
         const QString reply = CallSoap(QStringLiteral("getcontentlist2"), params);
-        const double elapsed = timer.nsecsElapsed() / 1e6;
-        return reply.isEmpty() ? -1 : elapsed;
-    };
-    for (int round = 0; round < Rounds + 1; ++round) {
-        // Alternate the order, so that neither side profits from going second.
-        double load = 0;
-        double call = 0;
-        if (round % 2) {
-            load = timeLoad();
-            call = timeCall();
-        } else {
-            call = timeCall();
-            load = timeLoad();
-        }
-        if (load < 0 || call < 0) {
-            std::fprintf(stderr, "a request failed or the load did not give 40 rows\n");
+        const double trip = timer.nsecsElapsed() / 1e6;
+        timer.start();
+        const bool shown = browser.ShowReportReply(rating.kind, reply);
+        const double work = timer.nsecsElapsed() / 1e6;
+        if (!shown || browser.ContentList->topLevelItemCount() != Rows || browser.OldList->topLevelItemCount() != Rows
+            || browser.filterList->topLevelItemCount() < 2) {
+            std::fprintf(stderr, "a request failed or the reply did not fill the lists\n");
             return 1;
         }
         if (round > 0) {   // the first round warms up
-            loads.append(load);
-            calls.append(call);
+            own.append(work);
+            trips.append(trip);
         }
     }
 
-    const double load = median(loads);
-    const double call = median(calls);
-    const double own = std::max(0.0, load - call);
-    std::printf("category load of 40 rows, end to end: median %.2f ms\n", load);
-    std::printf("bare CallSoap of the same request:   median %.2f ms (baseline)\n", call);
-    std::printf("ratio load/call: %.3f; client's own work: %.2f ms = %.1f %% of the round trip (goal < 20 %%)\n",
-                load / call, own, 100.0 * own / load);
+    const double work = median(own);
+    const double trip = median(trips);
+    std::printf("client's own work (reply to list, copy and filter list): median %.3f ms\n", work);
+    std::printf("round trip of the same request (CallSoap):               median %.3f ms\n", trip);
     setMainFormWidget(nullptr);
-    return 0;
+    return reportGoal("bench_reportlist", work < GoalShare * trip,
+                      QStringLiteral("client's own work < 20 % of the round trip"),
+                      QStringLiteral("%1 ms = %2 % of %3 ms")
+                          .arg(work, 0, 'f', 3)
+                          .arg(100.0 * work / trip, 0, 'f', 1)
+                          .arg(trip, 0, 'f', 3));
 }

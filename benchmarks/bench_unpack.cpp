@@ -3,6 +3,7 @@
 
 #include "platform/Gbk.h"
 #include "service/StringZip.h"
+#include "support/BenchGoal.h"
 #include "support/Median.h"
 
 #include <QCoreApplication>
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
                 plain.size() / 1048576.0);
     std::printf("ZipString median:                 %8.2f ms\n", oursMedian);
     std::printf("uncompress + fromBase64 median:   %8.2f ms\n", baselineMedian);
-    std::printf("ratio: %.2f (goal <= 1.20)\n", oursMedian / baselineMedian);
-    return 0;
+    const double ratio = oursMedian / baselineMedian;
+    return reportGoal("bench_unpack", ratio <= 1.20, QStringLiteral("ZipString <= 1.20 x uncompress + fromBase64"),
+                      QStringLiteral("%1 x").arg(ratio, 0, 'f', 2));
 }

@@ -4,8 +4,9 @@
 #include "platform/Error.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -163,33 +164,58 @@ int TDataFile::GetStartIndex() const
     return 0;
 }
 
+namespace {
+
+// Calls f(record) for every record in index order, reached in place in the bytes held: from the
+// start index to the end of the file, then from its beginning (what GetRecordPtr's wrap gives).
+template<typename F>
+void forEachDay(const TDataFile &file, F f)
+{
+    const int count = file.GetCount();
+    if (count <= 0)
+        return;
+    const auto *days = reinterpret_cast<const TDayData *>(file.GetMemory() + file.GetHeaderSize());
+    const int start = ((file.GetStartIndex() % count) + count) % count;
+    for (int i = start; i < count; ++i)
+        f(days[i]);
+    for (int i = 0; i < start; ++i)
+        f(days[i]);
+}
+
+} // namespace
+
 TArrayOfSingle TDataFile::GetCloseArray() const
 {
-    const int count = GetCount();
-    TArrayOfSingle result(count);
-    for (int i = 0; i < count; ++i)
-        result[i] = DayRecord(i)->Close;
+    TArrayOfSingle result(GetCount());
+    float *out = result.data();
+    forEachDay(*this, [&out](const TDayData &day) { *out++ = day.Close; });
     return result;
 }
 
 TArrayOfSingle TDataFile::GetChangeArray() const
 {
-    const int count = GetCount();
-    TArrayOfSingle result(count);
-    for (int i = 1; i < count; ++i) {
-        const long double change = static_cast<long double>(DayRecord(i)->Close)
-                                 - static_cast<long double>(DayRecord(i - 1)->Close);
-        result[i] = static_cast<float>(change);
-    }
+    // The first element stays 0: the oldest record has no day before it.
+    TArrayOfSingle result(GetCount());
+    float *out = result.data();
+    bool first = true;
+    float previous = 0;
+    forEachDay(*this, [&](const TDayData &day) {
+        const float close = day.Close;
+        if (first)
+            first = false;
+        else
+            *out = static_cast<float>(static_cast<long double>(close) - static_cast<long double>(previous));
+        ++out;
+        previous = close;
+    });
     return result;
 }
 
 TArrayOfSingle TDataFile::GetVolumeArray() const
 {
-    const int count = GetCount();
-    TArrayOfSingle result(count);
-    for (int i = 0; i < count; ++i)
-        result[i] = DayRecord(i)->Volume;
+    TArrayOfSingle result(GetCount());
+    float *out = result.data();
+    forEachDay(*this, [&out](const TDayData &day) { *out++ = day.Volume; });
     return result;
 }
 
@@ -202,14 +228,25 @@ bool TDataFile::Save() const
 
 bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    // A temporary file beside it, renamed over it: a crash leaves the old file or the new one,
+    // never a cut one. No flush to the disk first: the cache is fetched again when lost, and a
+    // refresh should not wait for the disk.
+    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
+    if (!file.open())
         return false;
-    if (file.write(content) != content.size()) {
-        file.cancelWriting();
+    const bool written = file.write(content) == content.size() && file.flush();
+    file.close();
+    if (!written)
         return false;
+    const QByteArray from = QFile::encodeName(file.fileName());
+    const QByteArray to = QFile::encodeName(fileName);
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        // Where a rename does not replace (Windows), the old file goes first.
+        if (!QFile::exists(fileName) || !QFile::remove(fileName) || std::rename(from.constData(), to.constData()) != 0)
+            return false;
     }
-    return file.commit();
+    file.setAutoRemove(false);
+    return true;
 }
 
 TArrayTikData ReadTikFile(const QString &fileName)

@@ -366,12 +366,15 @@ void TDayChartPainter::DrawTimeAxis(TCanvas &canvas, const QRect &cell, bool wit
     const int v = m_state.VisibleBars();
     const int w = m_state.FBarWidth;
     const int fontHeight = std::max(RoundHalfEven(RectHeight(cell) * 0.05) - 2, 2);
+    // A month starts between two shown records of different months. The month of the left
+    // one is carried over from the step before; -1 where a position is empty.
+    int leftMonth = m_state.RecordAtPosition(-1) ? m_state.MonthOfAge(v + m_state.FFirst) : -1;
     for (int e = 0; e <= v; ++e) {
         const int age = v + m_state.FFirst - e - 1;
-        if (!m_state.RecordAtPosition(e) || !m_state.RecordAtPosition(e - 1))
-            continue;
-        const int month = m_state.MonthOfAge(age);
-        if (month == m_state.MonthOfAge(age + 1))
+        const int month = m_state.RecordAtPosition(e) ? m_state.MonthOfAge(age) : -1;
+        const bool monthStarts = month != -1 && leftMonth != -1 && month != leftMonth;
+        leftMonth = month;
+        if (!monthStarts)
             continue;
         const int x = e * w + w / 2;
         SetCanvasBrush(canvas, GridColor, bsSolid);

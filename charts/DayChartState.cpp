@@ -23,13 +23,7 @@ const TDayData *TDayChartState::RecordOfAge(int age) const
 
 int TDayChartState::MonthOfAge(int age) const
 {
-    const int index = AgeToIndex(age);
-    if (m_months.size() != size_t(Count()))
-        m_months.assign(size_t(Count()), 0);
-    qint8 &month = m_months[size_t(index)];
-    if (month == 0)
-        month = qint8(DayNumber::toDate(RecordOfAge(age)->Date).month());
-    return month;
+    return DayNumber::toDate(RecordOfAge(age)->Date).month();
 }
 
 const TDayData *TDayChartState::RecordAtPosition(int position) const
@@ -71,7 +65,6 @@ bool TDayChartState::LoadStock(const QString &code)
     FCode = code;
     ClearIndicators();
     FData = std::make_shared<TDataFile>(FCode, FPeriod);
-    m_months.clear();
     m_positionsVisible = -1;
 
     const int count = Count();

@@ -48,8 +48,7 @@ public:
     int AgeToIndex(int age) const { return Count() - age - 1; }
     // The record of that age; none for an age below 0 or not below the count.
     const TDayData *RecordOfAge(int age) const;
-    // The month (1 to 12) of the record of that age, decoded once per opened stock; the record
-    // must exist.
+    // The month (1 to 12) of the record of that age; the record must exist.
     int MonthOfAge(int age) const;
     // The record shown at a position (0 the leftmost, V - 1 the rightmost), also for the
     // positions -1 and V just outside the view; none where the position is empty.
@@ -77,7 +76,6 @@ public:
     HeaderValues ShowHeaderValues(int age) const;
 
 private:
-    mutable std::vector<qint8> m_months;   // by record index; 0 while not decoded
     // The records of positions -1 to V, for the view they were looked up for.
     mutable std::vector<const TDayData *> m_positions;
     mutable int m_positionsFirst = 0;

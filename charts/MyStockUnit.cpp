@@ -88,27 +88,35 @@ TMyStockForm::TMyStockForm(QWidget *owner)
     aInputbox->setCancelButtonText(QStringLiteral("取消"));
 }
 
+bool ReadMyStocks(const QString &reply, QList<TMyStockRec> &records)
+{
+    records.clear();
+    if (reply.trimmed().isEmpty())
+        return false;
+    for (const QString &line : SplitLines(reply)) {
+        const QStringList fields = SplitFields(line);
+        if (fields.isEmpty())
+            continue;
+        // A "FAIL" answer, or any line that is no stock, makes the whole answer unusable: a
+        // list read up to it would silently lose the stocks after it.
+        if (fields.size() < 3) {
+            records.clear();
+            return false;
+        }
+        records.append({Gbk::leftBytes(fields.at(0), TMyStockRec::CodeBytes),
+                        Gbk::leftBytes(fields.at(1), TMyStockRec::NameBytes),
+                        Gbk::leftBytes(fields.at(2), TMyStockRec::AddDateBytes)});
+    }
+    return true;
+}
+
 void TMyStockForm::RefreshButtonClick()
 {
     try {
         const QString reply = CallSoap(QStringLiteral("getmystockcode"), {UserInfo.UserName, UserInfo.Password});
-        if (reply.trimmed().isEmpty())
-            return;
-        const QStringList lines = SplitLines(reply);
-        if (!lines.isEmpty())
-            MyStocks.resize(lines.size());
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            const QStringList fields = SplitFields(lines.at(i));
-            if (fields.isEmpty())
-                continue;
-            // A line with fewer than three fields ends the fetch there.
-            if (fields.size() < 3)
-                return;
-            TMyStockRec &record = MyStocks[i];
-            record.Code = Gbk::leftBytes(fields.at(0), TMyStockRec::CodeBytes);
-            record.Name = Gbk::leftBytes(fields.at(1), TMyStockRec::NameBytes);
-            record.AddDate = Gbk::leftBytes(fields.at(2), TMyStockRec::AddDateBytes);
-        }
+        QList<TMyStockRec> records;
+        if (ReadMyStocks(reply, records))
+            MyStocks = records;
     } catch (const std::exception &) {
         // A failed fetch changes nothing more and shows nothing.
     }

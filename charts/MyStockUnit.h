@@ -22,8 +22,13 @@ struct TMyStockRec
     QString AddDate;   // as the service sends it
 };
 
-// The client's copy of the user's stock list, from the last fetch that got an answer.
+// The client's copy of the user's stock list, from the last fetch that got a usable answer.
 extern QList<TMyStockRec> MyStocks;
+
+// The records of a "getmystockcode" answer, one a line of code, name and date (lines without
+// fields skipped). False, with no records, for an empty answer, a "FAIL" answer or any line
+// with fewer than three fields: the caller keeps the list it has.
+bool ReadMyStocks(const QString &reply, QList<TMyStockRec> &records);
 
 // The my-stocks window: created at start-up, kept for the run and shown modally whenever
 // asked. Its fetch is also how the main window gets the list.

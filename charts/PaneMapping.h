@@ -1,9 +1,13 @@
 #pragma once
 
-// The value-to-row mapping of ValueToY (fUtils) for one pane and range, set up once and then
-// applied to every value of a paint: the same arithmetic and guards, with the pane's units per
-// pixel worked out once and the rounding done by std::rint (under the default rounding mode the
-// same result as std::nearbyint, without saving and restoring the floating-point state).
+// The value-to-row mapping of the charts for one pane and range (ValueToY in fUtils is this for
+// a single value): set up once and then applied to every value of a paint. The range's top
+// maps to the pane's top row; the pane's units per pixel are kept in single precision, the row
+// is worked out in extended precision and rounded to the nearest row, a half to the even one
+// (std::rint: the default rounding mode, without saving and restoring the floating-point state
+// as std::nearbyint does). Non-finite values count as 0, a pane without height maps everything
+// to its top row, a range that is empty or upside down maps everything to row 0, and rows far
+// outside any picture are clamped so that they convert to int safely.
 
 #include <QRect>
 

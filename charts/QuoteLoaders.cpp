@@ -51,7 +51,7 @@ QString CallWithGauge(const QString &operation, const QStringList &parameters)
 TArrayTikData TodaysMinuteCache(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    const QDate today = Clock::today();
+    const QDate today = Clock::now().date();
     if (!info.exists() || TFun::GetFileDate(fileName).date() != today)
         return {};
     if (info.size() > qint64(QuoteRows::MaxMinuteRecords) * qint64(sizeof(TTikData)))
@@ -86,37 +86,48 @@ bool LoadQuote(TDrawStockForm &form, const QString &Code)
     }
 }
 
-bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
+QList<TDayData> HeldDayRecords(const QString &Code, const QString &Period)
 {
-    form.State().FPeriod = Period;
-    const QString fileName = CacheFileName(Code, Period);
     QList<TDayData> days;
-    if (QFileInfo::exists(fileName)) {
+    if (QFileInfo::exists(CacheFileName(Code, Period))) {
         const std::shared_ptr<IDataFile> file = std::make_shared<TDataFile>(Code, Period);
         days.resize(file->GetCount());
         for (int i = 0; i < file->GetCount(); ++i)
             days[i] = *file->DayRecord(i);
     }
-    const int last = days.isEmpty() ? 0 : int(days.size() - 1);
+    return days;
+}
 
-    const StockWatch watch(form);
-    const QString reply = CallWithGauge(QStringLiteral("getkquotazip"), {QStringLiteral("HQFQ"), Code, QString::number(last)});
-    if (reply.isEmpty() || !watch.StillShown())
+bool TakeDayReply(const QString &Code, const QString &Period, QList<TDayData> &days, int last, const QString &reply)
+{
+    if (reply.isEmpty())
         return false;
     if (!QuoteRows::MergeDayRows(days, last, UnpackReply(reply)))
         return false;
     // A missing cache folder or a locked file: nothing is written, and nothing said.
-    WriteDayFile(fileName, days);
+    WriteDayFile(CacheFileName(Code, Period), days);
     return true;
+}
+
+bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
+{
+    form.State().FPeriod = Period;
+    QList<TDayData> days = HeldDayRecords(Code, Period);
+    const int last = days.isEmpty() ? 0 : int(days.size() - 1);
+
+    const StockWatch watch(form);
+    const QString reply = CallWithGauge(QStringLiteral("getkquotazip"), {QStringLiteral("HQFQ"), Code, QString::number(last)});
+    if (!watch.StillShown())
+        return false;
+    return TakeDayReply(Code, Period, days, last, reply);
 }
 
 bool LoadTickData(TDrawStockForm &form, const QString &Code)
 {
     TArrayTikData &ticks = form.State().FTicks;
     int count = int(ticks.size());
-    const QString fileName = CacheFileName(Code, QStringLiteral("tik"));
     if (count == 0) {
-        ticks = TodaysMinuteCache(fileName);
+        ticks = TodaysMinuteCache(CacheFileName(Code, QStringLiteral("tik")));
         count = int(ticks.size());
         if (count > 0)
             DrawMinuteChart(form);
@@ -127,6 +138,11 @@ bool LoadTickData(TDrawStockForm &form, const QString &Code)
         CallWithGauge(QStringLiteral("getquotazipbyindex"), {QStringLiteral("HQMB"), Code, QString::number(count)});
     if (!watch.StillShown())
         return false;
+    return TakeMinuteReply(form, Code, count, reply);
+}
+
+bool TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const QString &reply)
+{
     QString text;
     try {
         text = UnpackReply(reply);
@@ -146,7 +162,7 @@ bool LoadTickData(TDrawStockForm &form, const QString &Code)
     if (merged != QuoteRows::MinuteMerge::Taken)
         return false;
     if (!held.isEmpty())
-        WriteTikFile(fileName, held);
+        WriteTikFile(CacheFileName(Code, QStringLiteral("tik")), held);
     DrawMinuteChart(form);
     return true;
 }

@@ -8,6 +8,9 @@
 // stocks meanwhile: a reply that arrives for a stock no longer shown, or after a switch, is
 // dropped (the result is then false and nothing changes).
 
+#include "charts/DayData.h"
+
+#include <QList>
 #include <QString>
 
 class TDrawStockForm;
@@ -21,3 +24,13 @@ bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
 // Today's minute records after those held into FTicks, the minute file and the minute chart;
 // true when a reply came and was taken in whole.
 bool LoadTickData(TDrawStockForm &form, const QString &Code);
+
+// The loaders' work once the reply is in hand (the call itself aside), for the loaders and for
+// measuring the client's own share of a refresh.
+// The day records held in the cache file, oldest first (none without a file).
+QList<TDayData> HeldDayRecords(const QString &Code, const QString &Period);
+// Fills `days` from the day reply sent for index `last` and rewrites the day file.
+bool TakeDayReply(const QString &Code, const QString &Period, QList<TDayData> &days, int last, const QString &reply);
+// Adds the minute reply sent for `count` records held to the window's records, rewrites the
+// minute file and redraws the minute chart.
+bool TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const QString &reply);

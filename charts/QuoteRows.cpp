@@ -12,18 +12,105 @@
 
 namespace QuoteRows {
 
-float Number(const QString &field)
+namespace {
+
+const QDate Epoch(1899, 12, 30);
+
+// Plain decimal text ("-12.345"), read exactly as the general conversion reads it: up to 15
+// significant digits and 22 decimals the quotient of two exact doubles is correctly rounded.
+// Anything else is left to the general conversion.
+std::optional<double> PlainDecimal(QStringView text)
 {
-    const std::optional<double> value = NumberText::toFloat(field);
+    static constexpr double Powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < size && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    quint64 mantissa = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool dot = false;
+    bool digit = false;
+    for (; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (mantissa != 0 || c != u'0')
+                ++significant;
+            if (significant > 15)
+                return std::nullopt;
+            mantissa = mantissa * 10 + (c - u'0');
+            decimals += dot ? 1 : 0;
+            digit = true;
+        } else if (c == u'.' && !dot) {
+            dot = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digit || decimals > 22)
+        return std::nullopt;
+    const double value = double(mantissa) / Powers[decimals];
+    return negative ? -value : value;
+}
+
+int TwoDigits(QStringView text, qsizetype at)
+{
+    const char16_t a = text[at].unicode();
+    const char16_t b = text[at + 1].unicode();
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+        return -1;
+    return (a - u'0') * 10 + (b - u'0');
+}
+
+// "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss" under the short date format "yyyy-MM-dd", the form
+// every reply uses; anything else is left to the general conversion.
+std::optional<double> PlainDateTime(QStringView text)
+{
+    if (text.size() != 10 && text.size() != 19)
+        return std::nullopt;
+    static const QString Format = QStringLiteral("yyyy-MM-dd");
+    if (ShortDate::format() != Format || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    const int century = TwoDigits(text, 0);
+    const int year = TwoDigits(text, 2);
+    const QDate date(century * 100 + year, TwoDigits(text, 5), TwoDigits(text, 8));
+    if (century < 19 || year < 0 || !date.isValid())
+        return std::nullopt;
+    const double days = double(Epoch.daysTo(date));
+    if (text.size() == 10)
+        return days;
+    if (text[10] != u' ' || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int hour = TwoDigits(text, 11);
+    const int minute = TwoDigits(text, 14);
+    const int second = TwoDigits(text, 17);
+    if (!QTime::isValid(hour, minute, second))
+        return std::nullopt;
+    return days + double((hour * 3600 + minute * 60 + second) * 1000) / 86400000.0;
+}
+
+} // namespace
+
+float Number(QStringView field)
+{
+    std::optional<double> value = PlainDecimal(field);
+    if (!value)
+        value = NumberText::toFloat(field);
     if (!value || !std::isfinite(*value))
         return 0;
     const auto single = static_cast<float>(*value);
     return std::isfinite(single) ? single : 0;
 }
 
-double DateTime(const QString &field)
+double DateTime(QStringView field)
 {
-    const QDateTime moment = ShortDate::strToDateTime(field);
+    if (const std::optional<double> plain = PlainDateTime(field))
+        return *plain;
+    const QDateTime moment = ShortDate::strToDateTime(field.toString());
     if (!moment.isValid())
         throw Error(QStringLiteral("'%1' is not a valid date and time").arg(field));
     return DayNumber::fromDateTime(moment);
@@ -31,7 +118,8 @@ double DateTime(const QString &field)
 
 std::optional<TQuoteSnapshot> ReadSnapshot(const QString &text)
 {
-    const QStringList fields = SplitFields(text);
+    QList<QStringView> fields;
+    SplitTextViews(u"|", text, fields);
     if (fields.size() < SnapshotFields)
         return std::nullopt;
     TQuoteSnapshot quote;
@@ -57,6 +145,13 @@ std::optional<TQuoteSnapshot> ReadSnapshot(const QString &text)
 
 namespace {
 
+QList<QStringView> Split(QStringView separators, QStringView text)
+{
+    QList<QStringView> items;
+    SplitTextViews(separators, text, items);
+    return items;
+}
+
 // To the nearest whole number, a half to the even neighbour.
 float Whole(float value)
 {
@@ -65,7 +160,7 @@ float Whole(float value)
 
 } // namespace
 
-bool ReadDayRow(const QStringList &fields, TDayData &day)
+bool ReadDayRow(const QList<QStringView> &fields, TDayData &day)
 {
     if (fields.size() < DayRowFields)
         return false;
@@ -88,13 +183,16 @@ bool MergeDayRows(QList<TDayData> &days, int last, const QString &text)
 {
     if (last < 0 || last > days.size())
         return false;
-    const QStringList rows = SplitRows(text);
+    const QList<QStringView> rows = Split(u"^", text);
     if (rows.size() > MaxDayRecords - last)
         return false;
     qsizetype i = last;
-    for (const QString &row : rows) {
+    QList<QStringView> fields;
+    for (const QStringView row : rows) {
+        fields.clear();
+        SplitTextViews(u"|", row, fields);
         TDayData day;
-        if (!ReadDayRow(SplitFields(row), day))
+        if (!ReadDayRow(fields, day))
             continue;
         if (days.size() < i + 1)
             days.resize(i + 1);
@@ -104,7 +202,7 @@ bool MergeDayRows(QList<TDayData> &days, int last, const QString &text)
     return true;
 }
 
-MinuteRow ReadMinuteRow(const QStringList &fields, TTikData &tick)
+MinuteRow ReadMinuteRow(const QList<QStringView> &fields, TTikData &tick)
 {
     if (fields.isEmpty())
         return MinuteRow::Empty;
@@ -132,15 +230,18 @@ MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &tex
 {
     if (count < 0 || count > ticks.size())
         return MinuteMerge::Refused;
-    const QStringList rows = SplitRows(text);
+    const QList<QStringView> rows = Split(u"^", text);
     if (rows.size() > MaxMinuteRecords - count)
         return MinuteMerge::Refused;
+    QList<QStringView> fields;
     if (tradeLines)
         tradeLines->clear();
     qsizetype i = count;
     for (qsizetype j = 0; j < rows.size(); ++j) {
+        fields.clear();
+        SplitTextViews(u"|", rows.at(j), fields);
         TTikData tick;
-        const MinuteRow read = ReadMinuteRow(SplitFields(rows.at(j)), tick);
+        const MinuteRow read = ReadMinuteRow(fields, tick);
         if (read == MinuteRow::Failed)
             return MinuteMerge::Failed;
         if (read == MinuteRow::Empty)
@@ -164,8 +265,14 @@ QString TradeLine(const TTikData &tick)
 
 double ChartX(double time, const TMarketDescription &market)
 {
-    const QDateTime moment = DayNumber::toDateTime(time);
-    if (moment.isValid() && moment.time().hour() >= market.AfternoonHour)
+    if (!std::isfinite(time))
+        return time;
+    // The hour straight from the fraction of the day (whatever the sign of the day number),
+    // to the millisecond as the day numbers are read: this runs for every point drawn.
+    const double magnitude = std::fabs(time);
+    const double milliseconds = std::round((magnitude - std::floor(magnitude)) * 86400000.0);
+    const int hour = int(milliseconds / 3600000.0);
+    if (hour >= market.AfternoonHour)
         return time - market.AfternoonShiftMinutes / 1440.0;
     return time;
 }

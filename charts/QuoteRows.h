@@ -10,6 +10,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 
@@ -26,16 +27,16 @@ constexpr int MinuteRowFields = 19;
 
 // A number field: decimal text; text that does not convert, or a value that is not finite
 // (also once stored as a Single), counts as 0.
-float Number(const QString &field);
+float Number(QStringView field);
 // A date, or date and time, field as a day number. Throws Error when it does not convert.
-double DateTime(const QString &field);
+double DateTime(QStringView field);
 
 // The snapshot ("HQ0"): nothing when it has fewer than 37 fields or its time does not convert.
 std::optional<TQuoteSnapshot> ReadSnapshot(const QString &text);
 
 // One day row ("HQFQ"): false, and the record untouched, when the row has fewer than 18
 // fields. Throws Error when its date does not convert.
-bool ReadDayRow(const QStringList &fields, TDayData &day);
+bool ReadDayRow(const QList<QStringView> &fields, TDayData &day);
 
 // Fills the held day records from a day reply whose first row is the record at index `last`:
 // each full row replaces or appends the record at the next index; a short row stores nothing
@@ -46,7 +47,7 @@ bool MergeDayRows(QList<TDayData> &days, int last, const QString &text);
 enum class MinuteRow { Empty, Read, Failed };
 // One minute row ("HQMB"): Empty for a row without fields, Failed for 1 to 18 fields or a
 // time that does not convert (the record is then untouched).
-MinuteRow ReadMinuteRow(const QStringList &fields, TTikData &tick);
+MinuteRow ReadMinuteRow(const QList<QStringView> &fields, TTikData &tick);
 
 enum class MinuteMerge { Taken, Failed, Refused };
 // Adds the rows of a minute reply to the records held, from index `count` on. Failed: a row

@@ -36,6 +36,8 @@ TRatingChart::TRatingChart(QWidget *parent)
     }
     xAxis->setRange(-0.6, 2.6);
     xAxis->setTicks(false);
+    xAxis->grid()->setVisible(false);
+    yAxis->grid()->setZeroLinePen(Qt::NoPen);
     yAxis->setRange(0, 1);
     for (size_t i = 0; i < rpwall.size(); ++i) {
         rpwall[i] = new QCPBars(xAxis, yAxis);

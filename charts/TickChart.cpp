@@ -98,8 +98,8 @@ void TTickChart::SetUpAxes()
 
 void TTickChart::SetUpCursorAndReadout()
 {
+    // It follows the price graph once the cursor has moved over a point.
     ChartTool1 = new QCPItemTracer(this);
-    ChartTool1->setGraph(PriceSer);
     ChartTool1->setInterpolating(false);
     ChartTool1->setStyle(QCPItemTracer::tsNone);
     ChartTool1->setVisible(false);
@@ -113,10 +113,14 @@ void TTickChart::SetUpCursorAndReadout()
     ChartTool2->bottomRight->setType(QCPItemPosition::ptAbsolute);
     ChartTool2->topLeft->setCoords(0, 0);
     ChartTool2->bottomRight->setCoords(ReadoutWidth, ReadoutHeight);
-    QColor hatch(Qt::black);
-    hatch.setAlphaF(0.86);
-    ChartTool2->setBrush(QBrush(hatch, Qt::HorPattern));
+    // Black, 14 % transparent: a hatch pattern alone would let the price labels under the
+    // box show through the text.
+    QColor fill(Qt::black);
+    fill.setAlphaF(0.86);
+    ChartTool2->setBrush(QBrush(fill));
     ChartTool2->setPen(QPen(Qt::red));
+    // Over the axes and their labels, which the box covers at the top left.
+    ChartTool2->setLayer(QStringLiteral("legend"));
 
     ChartTool2Text = new QCPItemText(this);
     ChartTool2Text->setClipToAxisRect(false);
@@ -125,6 +129,7 @@ void TTickChart::SetUpCursorAndReadout()
     ChartTool2Text->setPositionAlignment(Qt::AlignLeft | Qt::AlignTop);
     ChartTool2Text->setTextAlignment(Qt::AlignLeft);
     ChartTool2Text->setColor(Qt::white);
+    ChartTool2Text->setLayer(QStringLiteral("legend"));
     QFont text(QStringLiteral("宋体"));
     text.setPixelSize(12);
     ChartTool2Text->setFont(text);
@@ -150,10 +155,8 @@ void TTickChart::SetPriceRange(double lower, double upper)
 
 void TTickChart::DrawTicks(const TArrayTikData &ticks, const TQuoteSnapshot &quote)
 {
-    if (quote.PrevClose > 0) {
-        SetPriceRange(0, 10000);
+    if (quote.PrevClose > 0)
         SetPriceRange(0.89 * quote.PrevClose, 1.11 * quote.PrevClose);
-    }
     const qsizetype count = ticks.size();
     QVector<double> keys(count);
     QVector<double> prices(count);
@@ -174,7 +177,7 @@ void TTickChart::DrawTicks(const TArrayTikData &ticks, const TQuoteSnapshot &quo
     VolEnd->data()->clear();
 
     if (ticks.isEmpty()) {
-        const QDate today = Clock::today();
+        const QDate today = Clock::now().date();
         PriceSer->addData(DayNumber::fromDateTime(QDateTime(today, m_market.FlatLineStart)), quote.Price);
         PriceSer->addData(DayNumber::fromDateTime(QDateTime(today, m_market.FlatLineEnd)), quote.Price);
     } else {
@@ -236,6 +239,7 @@ void TTickChart::MoveCursorTo(double pixelX)
     if (index < 0)
         return;
     const QCPGraphData point = *(PriceSer->data()->constBegin() + index);
+    ChartTool1->setGraph(PriceSer);
     ChartTool1->setGraphKey(point.key);
     ChartTool1Line->point1->setCoords(point.key, yAxis->range().lower);
     ChartTool1Line->point2->setCoords(point.key, yAxis->range().upper);

@@ -8,6 +8,7 @@ TTickTimeTicker::TTickTimeTicker(const TMarketDescription &market)
 {
     setTickStep(15.0 / 1440.0);
     setScaleStrategy(QCPAxisTickerFixed::ssMultiples);
+    setTickCount(16);
 }
 
 QString TTickTimeTicker::getTickLabel(double tick, const QLocale &, QChar, int)

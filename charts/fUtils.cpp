@@ -1,5 +1,6 @@
 #include "charts/fUtils.h"
 
+#include "charts/PaneMapping.h"
 #include "platform/Gbk.h"
 
 #include <QLocale>
@@ -24,9 +25,6 @@ long double finiteOrZero(long double value)
 {
     return std::isfinite(value) ? value : 0.0L;
 }
-
-// Rows far outside any picture are clamped so that they convert to int safely.
-constexpr long double RowLimit = 1.0e8L;
 
 } // namespace
 
@@ -470,58 +468,67 @@ void DrawTextBoxXor(TCanvas &canvas, const QRect &rect, const QString &text, int
 
 // ---- indicators and scales ----
 
+namespace {
+
+// finiteOrZero for a single: the same value, without the trip through extended precision.
+float finiteSingle(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+} // namespace
+
 void MovingAverage(const TArrayOfSingle &values, int period, TArrayOfSingle &result)
 {
     result.clear();
     if (period <= 0 || values.isEmpty())
         return;
-    result.resize(values.size());
+    const qsizetype count = values.size();
+    result.resize(count);
+    const float *in = values.constData();
+    float *out = result.data();
+    // Until the window is full the average is over the values so far.
+    const qsizetype head = std::min<qsizetype>(period, count);
     float sum = 0;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        sum += static_cast<float>(finiteOrZero(values[i]));
-        if (i < period) {
-            result[i] = static_cast<float>(static_cast<double>(sum) / static_cast<double>(i + 1));
-        } else {
-            sum -= static_cast<float>(finiteOrZero(values[i - period]));
-            result[i] = static_cast<float>(static_cast<double>(sum) / period);
-        }
+    for (qsizetype i = 0; i < head; ++i) {
+        sum += finiteSingle(in[i]);
+        out[i] = static_cast<float>(static_cast<double>(sum) / static_cast<double>(i + 1));
+    }
+    for (qsizetype i = head; i < count; ++i) {
+        sum += finiteSingle(in[i]);
+        sum -= finiteSingle(in[i - period]);
+        out[i] = static_cast<float>(static_cast<double>(sum) / period);
     }
 }
 
 void RsiLine(const TArrayOfSingle &changes, int period, TArrayOfSingle &result)
 {
-    result = TArrayOfSingle(changes.size());
-    if (changes.size() < 2 || period < 2)
+    const qsizetype count = changes.size();
+    result = TArrayOfSingle(count);
+    if (count < 2 || period < 2)
         return;
-    const long double first = finiteOrZero(changes[0]);
+    const float *in = changes.constData();
+    float *out = result.data();
+    const long double first = finiteSingle(in[0]);
     float up = static_cast<float>(std::max(first, 0.0L));
     float down = static_cast<float>(std::max(-first, 0.0L));
-    result[0] = 50;
-    for (qsizetype i = 1; i < changes.size(); ++i) {
-        const long double change = finiteOrZero(changes[i]);
-        up = static_cast<float>((std::max(change, 0.0L) + (period - 1) * static_cast<long double>(up)) / period);
-        down = static_cast<float>((std::max(-change, 0.0L) + (period - 1) * static_cast<long double>(down)) / period);
-        const long double ratio = SafeDiv(up, static_cast<float>(static_cast<long double>(up) + down), 0);
-        result[i] = static_cast<float>(ratio * 100 / 3 + static_cast<long double>(result[i - 1]) * 2 / 3);
+    const long double older = period - 1;
+    float previous = 50;
+    out[0] = previous;
+    for (qsizetype i = 1; i < count; ++i) {
+        const long double change = finiteSingle(in[i]);
+        up = static_cast<float>((std::max(change, 0.0L) + older * up) / period);
+        down = static_cast<float>((std::max(-change, 0.0L) + older * down) / period);
+        const float total = static_cast<float>(static_cast<long double>(up) + down);
+        const long double ratio = total == 0 ? 0.0L : static_cast<long double>(up) / total;
+        previous = static_cast<float>(ratio * 100 / 3 + static_cast<long double>(previous) * 2 / 3);
+        out[i] = previous;
     }
 }
 
 int ValueToY(const QRect &rect, float value, float max, float min)
 {
-    const int height = RectHeight(rect);
-    if (height == 0)
-        return rect.top();   // a pane without height has only its top row
-    const long double v = finiteOrZero(value);
-    const long double hi = finiteOrZero(max);
-    const long double lo = finiteOrZero(min);
-    if (hi > lo) {
-        const float unitsPerPixel = static_cast<float>((hi - lo) / height);
-        if (unitsPerPixel > 0) {
-            const long double row = std::clamp((hi - v) / unitsPerPixel, -RowLimit, RowLimit);
-            return static_cast<int>(std::nearbyint(row)) + rect.top();
-        }
-    }
-    return 0;
+    return TPaneMapping(rect, max, min)(value);
 }
 
 float RoundToPriceStep(int mode, float value)

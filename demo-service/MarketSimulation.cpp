@@ -64,7 +64,8 @@ struct Hours
 };
 
 const Hours ShSzHours{QTime(9, 30), QTime(11, 30), QTime(13, 0), QTime(15, 0)};
-const Hours HkHours{QTime(10, 0), QTime(12, 0), QTime(13, 0), QTime(16, 0)};
+// Hong Kong trades 10:00-12:30 and 14:30-16:00; the client draws its afternoon 120 minutes early.
+const Hours HkHours{QTime(10, 0), QTime(12, 30), QTime(14, 30), QTime(16, 0)};
 
 // How a code's prices move.
 struct Series

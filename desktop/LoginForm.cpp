@@ -1,6 +1,7 @@
 #include "LoginForm.h"
 #include "desktop/WindowOwners.h"
 
+#include "platform/Clock.h"
 #include "service/AccountReply.h"
 #include "LoginBanner.h"
 #include "service/LoginFiles.h"
@@ -291,7 +292,7 @@ void TLoginForm::Login()
 void TLoginForm::RefreshCodeTable(const QString &fileName, const QString &kind)
 {
     const QString path = TFun::GetAppFile(fileName);
-    if (!CodeTableNeedsFetch(path, QDateTime::currentDateTime()))
+    if (!CodeTableNeedsFetch(path, Clock::now()))
         return;
     Log.Add(QStringLiteral(":获取代码表 ") + fileName + QStringLiteral(".."));
     ShowBusy();

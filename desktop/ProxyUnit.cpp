@@ -1,5 +1,7 @@
 #include "ProxyUnit.h"
 
+#include "MessageBox.h"
+
 #include "service/ShareUnit.h"
 #include "service/myFun.h"
 
@@ -35,8 +37,8 @@ TProxyForm::TProxyForm(QWidget *parent)
     BuildLayout();
     FormCreate();
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        BitBtn1Click();
-        accept();
+        if (BitBtn1Click())
+            accept();
     });
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -93,15 +95,24 @@ void TProxyForm::FormCreate()
     ProxyPassWd->setText(SysInfo.ProxyPassword);
 }
 
-void TProxyForm::BitBtn1Click()
+bool TProxyForm::BitBtn1Click()
 {
     // Invalid input is dropped without a message; the settings keep their values.
     if (ProxyServer->text().trimmed().isEmpty() || !TFun::IsInteger(ProxyPort->text()))
-        return;
+        return true;
+    // A number that is no port would reach the network as another port (cut to 16 bits):
+    // the dialog stays open for a correction.
+    const int port = NumberText::toInt32(ProxyPort->text()).value_or(0);
+    if (port < MinPort || port > MaxPort) {
+        MessageBox::warning(this, QStringLiteral("代理服务器端口必须是1到65535之间的数字"));
+        ProxyPort->setFocus();
+        return false;
+    }
     SysInfo.ProxyType = Socks5->isChecked() ? QStringLiteral("Socks5") : QStringLiteral("Socks4");
     SysInfo.ProxyEnabled = ProxyEnabled->isChecked();
     SysInfo.ProxyHost = ProxyServer->text();
-    SysInfo.ProxyPort = NumberText::toInt32(ProxyPort->text()).value_or(0);
+    SysInfo.ProxyPort = port;
     SysInfo.ProxyUser = ProxyUserName->text();
     SysInfo.ProxyPassword = ProxyPassWd->text();
+    return true;
 }

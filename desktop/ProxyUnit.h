@@ -9,7 +9,8 @@ class QPushButton;
 class QRadioButton;
 
 // The proxy settings of this run (SysInfo): shown at creation, stored by 确认 when the server
-// and port are valid, never saved to disk.
+// and port are valid, never saved to disk. A port number outside 1-65535 is refused with a
+// message and the dialog stays open.
 class TProxyForm : public QDialog
 {
     Q_OBJECT
@@ -19,7 +20,11 @@ public:
 private:
     void BuildLayout();
     void FormCreate();
-    void BitBtn1Click();
+    // False when the input is refused and the dialog must stay open.
+    bool BitBtn1Click();
+
+    static constexpr int MinPort = 1;
+    static constexpr int MaxPort = 65535;
 
     QCheckBox *ProxyEnabled = nullptr;
     QRadioButton *Socks5 = nullptr;

@@ -23,6 +23,13 @@ IndexFeedRequest::IndexFeedRequest(QObject *parent)
     }
 }
 
+IndexFeedRequest::~IndexFeedRequest()
+{
+    // The owner may be half-destroyed by now: the abort of the reply must not reach it.
+    if (m_reply)
+        m_reply->disconnect(this);
+}
+
 void IndexFeedRequest::start()
 {
     if (m_reply)

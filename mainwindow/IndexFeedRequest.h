@@ -16,6 +16,8 @@ public:
     static constexpr int TimeoutMs = 4000;
 
     explicit IndexFeedRequest(QObject *parent = nullptr);
+    // A request still running ends without its signal.
+    ~IndexFeedRequest() override;
 
     void start();
     bool isRunning() const { return m_reply != nullptr; }

@@ -36,8 +36,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // After the page switch has ended: the page control paints nothing while it switches,
+        // and the handler may wait for the service.
         if (event->type() == QEvent::Show)
-            m_shown();
+            QMetaObject::invokeMethod(this, m_shown, Qt::QueuedConnection);
         return QObject::eventFilter(watched, event);
     }
 

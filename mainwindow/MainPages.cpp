@@ -2,6 +2,7 @@
 
 #include "MainUnit.h"
 #include "MainLayoutHelpers.h"
+#include "platform/Clock.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -51,7 +52,7 @@ QWidget *TMainForm::addWebPage(const QString &name, const QString &caption, cons
     titleLayout->addStretch(1);
     if (dateEdit) {
         titleLayout->addWidget(new QLabel(QStringLiteral("查看历史："), titleBar));
-        auto *edit = new QDateEdit(QDate::currentDate(), titleBar);
+        auto *edit = new QDateEdit(Clock::today(), titleBar);
         edit->setObjectName(dateEditName);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
         edit->setCalendarPopup(true);

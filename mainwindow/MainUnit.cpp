@@ -40,14 +40,6 @@ QString IndexOpinion;
 QString RankMode;
 QPointer<QLineEdit> FocusedCodeEdit;
 
-int CurReportKind = 0;
-int CurPage = 0;
-int PageCount = 0;
-QString CurWhere;
-QString FilterWhere;
-int SortColumn = 0;
-bool SortAscending = false;
-
 namespace {
 
 const QString HomePagePath = QStringLiteral("/member/modules/stock/pro/home/index.html");

@@ -362,12 +362,3 @@ extern QString DiagStockCode;         // stock the next opening of the diagnosis
 extern QString IndexOpinion;          // opinion filter of the index forecast
 extern QString RankMode;              // ranking mode, "Buy" or "Sel"
 extern QPointer<QLineEdit> FocusedCodeEdit;   // the code edit that the suggestion list fills
-
-// State of the report list.
-extern int CurReportKind;
-extern int CurPage;
-extern int PageCount;
-extern QString CurWhere;
-extern QString FilterWhere;
-extern int SortColumn;
-extern bool SortAscending;

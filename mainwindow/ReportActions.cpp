@@ -6,6 +6,7 @@
 #include "ReportText.h"
 #include "descriptUnit.h"
 #include "platform/AppPath.h"
+#include "platform/Shell.h"
 #include "desktop/MessageBox.h"
 #include "service/ShareUnit.h"
 #include "desktop/SoapStatusUnit.h"
@@ -14,7 +15,6 @@
 #include "service/myFun.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTreeWidget>
 
 namespace {
@@ -84,7 +84,7 @@ bool FetchArticleContent(const QString &id, QStringList &answer)
 void startViewer(const QString &filePath)
 {
     // The path goes to the viewer as one argument, never through a shell.
-    QProcess::startDetached(viewerProgram(filePath), {filePath}, AppPath);
+    Shell::start(viewerProgram(filePath), {filePath}, AppPath);
 }
 
 void ContentListDblClick(QTreeWidget *list)

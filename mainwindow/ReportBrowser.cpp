@@ -1,7 +1,8 @@
 #include "ReportBrowser.h"
 #include "desktop/WindowOwners.h"
 
-#include "MainUnit.h"
+#include "ReportState.h"
+#include "platform/Clock.h"
 #include "ReportActions.h"
 #include "ReportRows.h"
 #include "ReportListHandlers.h"
@@ -79,17 +80,6 @@ int numberOr0(const QString &text)
 }
 
 } // namespace
-
-int hitColumn(const QList<int> &widths, int x)
-{
-    int start = 0;
-    for (int column = 0; column < widths.size(); ++column) {
-        if (start + 1 < x && x < start + widths.at(column))
-            return column;
-        start += widths.at(column);
-    }
-    return -1;
-}
 
 ReportBrowser::ReportBrowser(QWidget *searchBar, QWidget *classArea, QWidget *listArea, QObject *parent)
     : QObject(parent)
@@ -246,6 +236,12 @@ bool ReportBrowser::LoadReportList(int kind, const QString &page, const QString 
                                    {UserInfo.UserName, UserInfo.Password, QStringLiteral("543"), page,
                                     QStringLiteral("40"), sentWhere});
     HideSoapStatus();
+    return ShowReportReply(kind, reply);
+}
+
+bool ReportBrowser::ShowReportReply(int kind, const QString &reply)
+{
+    ContentList->clear();
     if (reply.trimmed().isEmpty())
         return false;
 
@@ -260,13 +256,22 @@ bool ReportBrowser::LoadReportList(int kind, const QString &page, const QString 
         return false;
 
     setPageListFromReply(lines.at(2), lines.at(3));
+    // The searched stock's rows gather at the top, in reply order. The rows go into the list
+    // together, so that it lays itself out once.
+    const QString searchedCode = SearchKey->text();
+    QList<QTreeWidgetItem *> searched;
+    QList<QTreeWidgetItem *> others;
     for (qsizetype i = 4; i < lines.size(); ++i) {
         // A line that is no record (fewer than seven fields) gains no row: a row of the line
         // before it would show, and open, another report.
         ReportRecord record;
-        if (readReportRecord(lines.at(i), record))
-            addReportRow(kind, record);
+        if (!readReportRecord(lines.at(i), record))
+            continue;
+        QTreeWidgetItem *row = makeReportRow(kind, record);
+        const bool isSearched = row->text(0) == record.code && record.code == searchedCode;
+        (isSearched ? searched : others).append(row);
     }
+    ContentList->addTopLevelItems(searched + others);
     fillOldList();
     fillFilterList();
     return true;
@@ -285,32 +290,25 @@ void ReportBrowser::setPageListFromReply(const QString &page, const QString &pag
     PageList->setEditText(page);
 }
 
-void ReportBrowser::addReportRow(int kind, const ReportRecord &record)
+QTreeWidgetItem *ReportBrowser::makeReportRow(int kind, const ReportRecord &record) const
 {
     QStringList cells;
     if (kind == 1 || kind == 5)
         cells = {record.code, record.date, record.title, record.rating, record.writer, PreviewText, ReadText};
     else
         cells = {record.title, record.date, record.writer, PreviewText, ReadText};
-    QTreeWidgetItem *row = ReportRows::newReportRow(cells, record);
-
-    // The searched stock's rows gather at the top, in reply order.
-    const QString caption = row->text(0);
-    int position = ContentList->topLevelItemCount();
-    if (caption == record.code && record.code == SearchKey->text()) {
-        position = 0;
-        while (position < ContentList->topLevelItemCount() && ContentList->topLevelItem(position)->text(0) == caption)
-            ++position;
-    }
-    ContentList->insertTopLevelItem(position, row);
+    return ReportRows::newReportRow(cells, record);
 }
 
 void ReportBrowser::fillOldList()
 {
     OldList->clear();
     OldList->setColumnCount(ContentList->columnCount());
+    QList<QTreeWidgetItem *> copies;
+    copies.reserve(ContentList->topLevelItemCount());
     for (int i = 0; i < ContentList->topLevelItemCount(); ++i)
-        OldList->addTopLevelItem(ReportRows::copyRow(ContentList->topLevelItem(i)));
+        copies.append(ReportRows::copyRow(ContentList->topLevelItem(i)));
+    OldList->addTopLevelItems(copies);
 }
 
 void ReportBrowser::fillFilterList()
@@ -318,8 +316,10 @@ void ReportBrowser::fillFilterList()
     m_fillingFilterList = true;
     filterList->clear();
     QStringList captions;   // the entries after "全部"
-    auto add = [this, &captions](const QString &caption, const QString &tag) {
-        auto *entry = new QTreeWidgetItem(filterList, {caption});
+    QList<QTreeWidgetItem *> entries;
+    auto add = [&entries, &captions](const QString &caption, const QString &tag) {
+        auto *entry = new QTreeWidgetItem({caption});
+        entries.append(entry);
         entry->setData(0, TagRole, tag);
         entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
         entry->setCheckState(0, Qt::Unchecked);
@@ -345,6 +345,7 @@ void ReportBrowser::fillFilterList()
         if (!present(writer))
             add(writer, QStringLiteral("2"));
     }
+    filterList->addTopLevelItems(entries);
     m_fillingFilterList = false;
 }
 
@@ -391,11 +392,12 @@ void ReportBrowser::openCategory(Category which)
         break;
     }
     fillClassList(entries);
-    CurWhere.clear();
-    FilterWhere.clear();
-    // Without its list the category has nothing to offer: the report list stays as it was.
+    // Without its list the category has nothing to offer: the report list stays as it was, and
+    // so do the conditions the pager goes on with.
     if (!listReadable)
         return;
+    CurWhere.clear();
+    FilterWhere.clear();
     const bool loaded = LoadReportList(info.kind, QStringLiteral("1"), info.condition);
     if (which == Category::Newest && loaded)
         fillNewestDates();
@@ -409,7 +411,7 @@ void ReportBrowser::fillNewestDates()
     try {
         base = ShortDate::strToDateTime(ContentList->topLevelItem(0)->text(1)).date();
     } catch (const Error &) {
-        base = QDate::currentDate();
+        base = Clock::today();
     }
     QStringList entries{QStringLiteral("最新报告")};
     for (int day = 0; day < NewestDays; ++day)

@@ -14,6 +14,7 @@ struct ReportRecord;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QHeaderView;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -25,8 +26,8 @@ class QWidget;
 
 // The report browser of the report page: the search row, the class list with its rating
 // sections, the report list with its filter list and pager. It fills three areas of the page
-// and keeps the browser state in the main window's globals (CurReportKind, CurPage,
-// PageCount, CurWhere, FilterWhere).
+// and keeps the browser state in ReportState (CurReportKind, CurPage, PageCount, CurWhere,
+// FilterWhere).
 class ReportBrowser : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,9 @@ public:
 
     // One page of reports; true when the service answered "OK".
     bool LoadReportList(int kind, const QString &page, const QString &where);
+    // The client's part of a load, once the reply is in hand: the rows of the reply into the
+    // list (in the layout the load has set up), its copy and the filter list, and the pager.
+    bool ShowReportReply(int kind, const QString &reply);
 
     // The categories.
     void NewReportProcc();
@@ -105,14 +109,10 @@ private:
     void showRatingSection(int section);
     void fillNewestDates();
     void setPageListFromReply(const QString &page, const QString &pageCount);
-    void addReportRow(int kind, const ReportRecord &record);
+    QTreeWidgetItem *makeReportRow(int kind, const ReportRecord &record) const;
     void fillOldList();
     void fillFilterList();
     void copyOldRows(const std::function<bool(const QTreeWidgetItem *)> &wanted);
 
     bool m_fillingFilterList = false;
 };
-
-// The column hit by a click at x (scroll offset included) over columns of these widths: the
-// first column c for which s + 1 < x < s + width(c), s the widths before it; -1 for none.
-int hitColumn(const QList<int> &widths, int x);

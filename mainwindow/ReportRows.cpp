@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPainterPath>
@@ -74,10 +75,8 @@ QPixmap drawArrow()
     return pixmap;
 }
 
-QIcon rowIcon(int state, int image)
+QIcon drawRowIcon(int state, int image)
 {
-    if (state == NoImage && image == NoImage)
-        return {};
     QPixmap pixmap(48, 24);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -86,6 +85,19 @@ QIcon rowIcon(int state, int image)
     if (image != NoImage)
         painter.drawPixmap(24, 0, picture(image));
     return QIcon(pixmap);
+}
+
+// Few pairs of pictures exist: each is drawn once and shared by the rows that show it.
+QIcon rowIcon(int state, int image)
+{
+    if (state == NoImage && image == NoImage)
+        return {};
+    static QHash<QPair<int, int>, QIcon> icons;
+    const QPair<int, int> key(state, image);
+    auto it = icons.constFind(key);
+    if (it == icons.constEnd())
+        it = icons.insert(key, drawRowIcon(state, image));
+    return it.value();
 }
 
 } // namespace
@@ -131,22 +143,21 @@ int visibleColumns(const QTreeWidget *list)
     return qMax(0, list->columnCount() - HiddenColumns);
 }
 
+// A row keeps its own layout when it is copied into a list of the other one (the filter
+// list's copies after a load that changed the columns and failed): read it by its own values.
 QString type(const QTreeWidgetItem *row)
 {
-    const QTreeWidget *list = row->treeWidget();
-    return list ? row->text(list->columnCount() - 2) : QString();
+    return row->columnCount() >= HiddenColumns ? row->text(row->columnCount() - 2) : QString();
 }
 
 QString id(const QTreeWidgetItem *row)
 {
-    const QTreeWidget *list = row->treeWidget();
-    return list ? row->text(list->columnCount() - 1) : QString();
+    return row->columnCount() >= HiddenColumns ? row->text(row->columnCount() - 1) : QString();
 }
 
 QString title(const QTreeWidgetItem *row)
 {
-    const QTreeWidget *list = row->treeWidget();
-    return list && visibleColumns(list) >= 6 ? row->text(2) : row->text(0);
+    return row->columnCount() - HiddenColumns >= 6 ? row->text(2) : row->text(0);
 }
 
 void setColumns(QTreeWidget *list, const QList<QPair<QString, int>> &columns)

@@ -29,8 +29,9 @@ void setImages(QTreeWidgetItem *row, int stateIndex, int imageIndex);
 // State picture of a report type: PDF for "pdf", Word for "doc" (any letter case), else none.
 int stateIndexOfType(const QString &type);
 
-// Hidden type and id of a report row; its title (the caption in a list of fewer than six
-// visible columns, sub-item 1 otherwise).
+// Hidden type and id of a report row, its last two values; its title (the caption in a row of
+// fewer than six visible values, sub-item 1 otherwise). Read from the row itself, whatever
+// the layout of the list that holds it.
 QString type(const QTreeWidgetItem *row);
 QString id(const QTreeWidgetItem *row);
 QString title(const QTreeWidgetItem *row);

@@ -1,6 +1,7 @@
 #include "WebFormUnit2.h"
 
 #include "desktop/ServiceWebPage.h"
+#include "platform/Clock.h"
 #include "desktop/MessageBox.h"
 #include "platform/ShortDate.h"
 #include "service/ServiceHost.h"
@@ -71,10 +72,10 @@ TWebForm2 *TWebForm2::openDocked(QWidget *hostPanel, const QString &address)
 void TWebForm2::showHistoryDate(QDateEdit *edit, const QString &datedPath, bool loggedIn,
                                 QWidget *messageParent)
 {
-    if (loggedIn && edit->date() > QDate::currentDate()) {
+    if (loggedIn && edit->date() > Clock::today()) {
         MessageBox::information(messageParent, QStringLiteral("日期输入错误"));
         const QSignalBlocker quiet(edit);
-        edit->setDate(QDate::currentDate());
+        edit->setDate(Clock::today());
     }
     if (WebForm2)
         WebForm2->WebBrowser->load(QUrl(serviceUrl(datedPath + ShortDate::dateToStr(edit->date()))));

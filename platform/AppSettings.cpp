@@ -4,6 +4,10 @@
 #include "Gbk.h"
 #include "ProfileIni.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QPair>
+
 namespace AppSettings {
 
 QString settingsFile()
@@ -11,9 +15,46 @@ QString settingsFile()
     return AppPath + QStringLiteral("settings.ini");
 }
 
+namespace {
+
+// The settings are read for every service request: the values read are kept until this
+// process writes a profile file or reads the settings of another folder. (The installation's
+// settings are not changed by other programs while the client runs.)
+struct CacheState
+{
+    QString path;
+    quint64 writes = 0;
+
+    bool operator==(const CacheState &other) const { return path == other.path && writes == other.writes; }
+};
+
+QMutex g_cacheLock;
+CacheState g_cachedState;
+QHash<QPair<QString, QString>, QString> g_cachedValues;   // (key, default) -> value
+
+} // namespace
+
 QString value(const QString &key, const QString &defaultValue)
 {
-    return ProfileIni::read(settingsFile(), QStringLiteral("settings"), key, defaultValue);
+    const QString file = settingsFile();
+    const CacheState state{file, ProfileIni::writeCount()};
+    const QPair<QString, QString> entry(key, defaultValue);
+    {
+        const QMutexLocker locker(&g_cacheLock);
+        if (state == g_cachedState) {
+            const auto it = g_cachedValues.constFind(entry);
+            if (it != g_cachedValues.constEnd())
+                return it.value();
+        } else {
+            g_cachedState = state;
+            g_cachedValues.clear();
+        }
+    }
+    const QString read = ProfileIni::read(file, QStringLiteral("settings"), key, defaultValue);
+    const QMutexLocker locker(&g_cacheLock);
+    if (state == g_cachedState)
+        g_cachedValues.insert(entry, read);
+    return read;
 }
 
 QString serviceHost()

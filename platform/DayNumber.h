@@ -15,6 +15,7 @@ double fromDate(const QDate &date);
 // The time is rounded to the nearest millisecond. Before the epoch the whole part counts the
 // days and the fraction the time of day, whatever the sign (-1.25 is 29 December 1899, 06:00).
 QDateTime toDateTime(double dayNumber);
+// The date part of toDateTime, worked out as a calendar date alone: it needs no time zone.
 QDate toDate(double dayNumber);
 
 } // namespace DayNumber

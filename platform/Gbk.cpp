@@ -1,25 +1,53 @@
 #include "Gbk.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace Gbk {
 
+namespace {
+
+// Opening a converter costs far more than most conversions: each thread keeps one of each,
+// reset before every use.
+QStringEncoder &threadEncoder()
+{
+    thread_local QStringEncoder encoder("GBK");
+    encoder.resetState();
+    return encoder;
+}
+
+QStringDecoder &threadDecoder()
+{
+    thread_local QStringDecoder decoder("GBK");
+    decoder.resetState();
+    return decoder;
+}
+
+} // namespace
+
 QByteArray encode(const QString &text)
 {
-    QStringEncoder encoder("GBK");
-    return encoder.encode(text);
+    return threadEncoder().encode(text);
 }
 
 QString decode(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GBK");
-    return decoder.decode(bytes);
+    // Below 0x80 code page 936 is ASCII: plain text (most quote replies) needs no converter.
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
+    return threadDecoder().decode(bytes);
 }
 
 qsizetype byteLength(const QString &text)
 {
     return encode(text).size();
+}
+
+bool canEncode(const QString &text)
+{
+    return decode(encode(text)) == text;
 }
 
 QString leftBytes(const QString &text, qsizetype maxBytes)

@@ -70,11 +70,25 @@ struct WaitState
 bool WaitWhileEventsFlow(const std::function<void(const WorkEnded &ended)> &start, int idleMs)
 {
     QEventLoop loop;
+    const auto state = std::make_shared<WaitState>();
+    state->loop = &loop;
+    // The work starts first, so that its thread wakes while this wait gets ready: the end it
+    // reports is handled only once the loop below runs.
+    QCoreApplication *application = QCoreApplication::instance();
+    start([state, application] {
+        QMetaObject::invokeMethod(
+            application,
+            [state] {
+                state->ended = true;
+                if (state->loop)
+                    state->loop->quit();
+            },
+            Qt::QueuedConnection);
+    });
+
     QTimer idleTimer;
     idleTimer.setSingleShot(true);
     bool gaveUp = false;
-    const auto state = std::make_shared<WaitState>();
-    state->loop = &loop;
 
     MainThreadActivity &activity = MainThreadActivity::instance();
     activity.beginWait(&idleTimer);
@@ -96,17 +110,6 @@ bool WaitWhileEventsFlow(const std::function<void(const WorkEnded &ended)> &star
         idleTimer.start(innermost ? int(idleMs - quiet) : idleMs);
     });
 
-    QCoreApplication *application = QCoreApplication::instance();
-    start([state, application] {
-        QMetaObject::invokeMethod(
-            application,
-            [state] {
-                state->ended = true;
-                if (state->loop)
-                    state->loop->quit();
-            },
-            Qt::QueuedConnection);
-    });
     idleTimer.start(idleMs);
     if (!state->ended)
         loop.exec();

@@ -7,9 +7,14 @@
 #include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
+#include <QScopeGuard>
+
+#include <atomic>
 
 namespace ProfileIni {
 namespace {
+
+std::atomic<quint64> g_writeCount = 0;
 
 bool isBlank(char c)
 {
@@ -100,8 +105,15 @@ QByteArray readBytes(const QString &file, const QByteArray &section, const QByte
     return fallback;
 }
 
+quint64 writeCount()
+{
+    return g_writeCount;
+}
+
 void writeBytes(const QString &file, const QByteArray &section, const QByteArray &key, const QByteArray &value)
 {
+    // Counted once the file has changed (or the write has failed part way).
+    const auto counted = qScopeGuard([] { ++g_writeCount; });
     bool exists = false;
     QList<QByteArray> lines = fileLines(file, &exists);
     // A file that is there but cannot be read must not be replaced by the one new line.

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtGlobal>
 
 // Reading and writing one value of an INI text file with the rules of the Windows
 // profile-string functions, which the client's configuration files were written with:
@@ -13,6 +14,10 @@
 // - a write creates the file, section or key as needed and throws Error when refused.
 // Each call reads (and a write rewrites) the file anew; nothing is cached.
 namespace ProfileIni {
+
+// How many writes this process has made, so that a reader that keeps values can tell that
+// they may have changed.
+quint64 writeCount();
 
 inline constexpr int MaxValueBytes = 2047;
 

@@ -27,9 +27,9 @@ bool desktopOpen(const QUrl &url)
 #endif
 }
 
-bool processStart(const QString &program, const QStringList &arguments)
+bool processStart(const QString &program, const QStringList &arguments, const QString &workingDirectory)
 {
-    return QProcess::startDetached(program, arguments);
+    return QProcess::startDetached(program, arguments, workingDirectory);
 }
 
 Opener &opener()
@@ -63,11 +63,11 @@ bool open(const QString &target)
     return opener()(targetUrl(target));
 }
 
-bool start(const QString &program, const QStringList &arguments)
+bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory)
 {
     if (program.isEmpty())
         return false;
-    return starter()(program, arguments);
+    return starter()(program, arguments, workingDirectory);
 }
 
 void setOpener(Opener replacement)

@@ -11,8 +11,9 @@ namespace Shell {
 
 // Opens a web address or a document with the desktop's associated program; false on failure.
 bool open(const QString &target);
-// Starts a program detached with its arguments; false when it cannot be started.
-bool start(const QString &program, const QStringList &arguments = {});
+// Starts a program detached with its arguments, in the working folder when one is given; false
+// when it cannot be started.
+bool start(const QString &program, const QStringList &arguments = {}, const QString &workingDirectory = {});
 
 // The address that open() hands to the desktop: a web address keeps its scheme, anything else
 // (an absolute or relative path) is a local file.
@@ -21,7 +22,8 @@ QUrl targetUrl(const QString &target);
 // What open() and start() do in the end. Tests put recorders here so that nothing is really
 // opened or started; an empty function puts the desktop's own back.
 using Opener = std::function<bool(const QUrl &url)>;
-using Starter = std::function<bool(const QString &program, const QStringList &arguments)>;
+using Starter =
+    std::function<bool(const QString &program, const QStringList &arguments, const QString &workingDirectory)>;
 void setOpener(Opener opener);
 void setStarter(Starter starter);
 

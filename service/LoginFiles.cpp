@@ -65,10 +65,12 @@ RememberedLogin ReadRememberedLogin()
 void WriteRememberedLogin(const RememberedLogin &login)
 {
     const QString file = configFile();
-    TFun::WriteIni(file, Section, QStringLiteral("username"), login.saveUser ? login.userName : QString());
+    // A name or password that code page 936 cannot carry would come back changed: not kept.
+    const bool keepUser = login.saveUser && Gbk::canEncode(login.userName);
+    TFun::WriteIni(file, Section, QStringLiteral("username"), keepUser ? login.userName : QString());
     TFun::WriteIni(file, Section, QStringLiteral("saveuser"), boolText(login.saveUser));
     QByteArray scrambled;
-    if (login.savePass) {
+    if (login.savePass && Gbk::canEncode(login.password)) {
         scrambled = TFun::EncryptStr(Gbk::encode(login.password), AppSettings::scramblerKey());
         if (!CanStoreScrambled(scrambled))
             scrambled.clear();

@@ -22,8 +22,9 @@ bool IniBool(const QString &text);
 // What "marvosk.ini" holds (every value with its default when missing).
 RememberedLogin ReadRememberedLogin();
 // Writes "username", "saveuser", "password", "savepass" in that order; a value is empty when
-// its box is not ticked. A password whose scrambled form would not come back whole from the
-// file is written empty, as if its box were not ticked. Throws Error when a write is refused.
+// its box is not ticked. A user name or password with a character outside code page 936, and
+// a password whose scrambled form would not come back whole from the file, are written empty,
+// as if their box were not ticked. Throws Error when a write is refused.
 void WriteRememberedLogin(const RememberedLogin &login);
 
 // True when the scrambled bytes survive a trip through a profile-string value unchanged: no

@@ -1,5 +1,6 @@
 #include "LoginLog.h"
 
+#include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 
@@ -24,7 +25,7 @@ QString TLoginLog::Stamp(const QTime &time)
 
 void TLoginLog::Add(const QString &message)
 {
-    m_lines.append(Stamp(QTime::currentTime()) + message);
+    m_lines.append(Stamp(Clock::now().time()) + message);
     QByteArray content;
     for (const QString &line : std::as_const(m_lines))
         content += Gbk::encode(line) + "\r\n";

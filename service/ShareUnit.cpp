@@ -5,6 +5,10 @@
 #include "SoapThreadPool.h"
 #include "platform/NestedWait.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
 #include <memory>
 
 TSysInfo SysInfo;
@@ -13,7 +17,10 @@ namespace {
 
 // A request gives up when the main thread has seen neither its request's end nor any event
 // for this long.
-constexpr int QuietLimitMs = 5000;
+constexpr int DefaultQuietLimitMs = 5000;
+int g_quietLimitMs = DefaultQuietLimitMs;   // main thread only
+// How often the shut-down looks whether the aborted requests have ended.
+constexpr int AbortCheckMs = 5;
 
 // Keeps a request thread listed in SoapThreadList while its call waits for it.
 class ListedThread
@@ -43,7 +50,7 @@ QString CallSoap(const QString &operation, const QStringList &params)
         {
             const ListedThread listed(thread);
             completed = WaitWhileEventsFlow(
-                [&](const WorkEnded &ended) { thread->perform(request, ended); }, QuietLimitMs);
+                [&](const WorkEnded &ended) { thread->perform(request, ended); }, g_quietLimitMs);
             request->markTerminated();
             // A given-up request is waited for, handling no input, until its worker has ended.
             request->waitForEnd();
@@ -55,11 +62,32 @@ QString CallSoap(const QString &operation, const QStringList &params)
     }
 }
 
+void SetSoapQuietLimit(int milliseconds)
+{
+    g_quietLimitMs = milliseconds > 0 ? milliseconds : DefaultQuietLimitMs;
+}
+
 void ClearSoapThreadList()
 {
     // The threads belong to the calls that still wait for them further down the stack: only
-    // their requests are waited for here.
+    // their requests are stopped and waited for here. A request that hangs must not hold up
+    // the shut-down, so each is aborted first; the windows keep painting while the aborted
+    // requests wind up, but no input is handled.
     const QList<TSoapThread *> threads = SoapThreadList.takeAll();
-    for (const TSoapThread *thread : threads)
-        thread->waitForRequest();
+    for (TSoapThread *thread : threads)
+        thread->abortRequest();
+    const auto running = [&threads] {
+        return std::any_of(threads.cbegin(), threads.cend(),
+                           [](const TSoapThread *thread) { return thread->isRunningRequest(); });
+    };
+    if (!running())
+        return;
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (!running())
+            loop.quit();
+    });
+    check.start(AbortCheckMs);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }

@@ -23,5 +23,10 @@ extern TSysInfo SysInfo;
 // operation's own parameters in the order of the interface.
 QString CallSoap(const QString &operation, const QStringList &params);
 
-// Waits for every request thread still running; the main window calls it at shut-down.
+// How long a call may see neither its request's end nor any event before it gives up: 5000 ms.
+// Tests shorten it; a value of 0 or less puts the 5000 ms back.
+void SetSoapQuietLimit(int milliseconds);
+
+// Aborts every request still running, then waits for them to end while the windows keep
+// painting; the main window calls it at shut-down.
 void ClearSoapThreadList();

@@ -29,6 +29,10 @@ public:
     void markTerminated() { m_terminated = true; }
     bool isMarkedTerminated() const { return m_terminated; }
 
+    // Asks the worker to stop the request at once (shut-down); it then ends with an empty reply.
+    void abort() { m_aborted = true; }
+    bool isAborted() const { return m_aborted; }
+
     void markEnded();
     bool hasEnded() const;
     // Blocks, handling no events, until the worker has ended the request.
@@ -36,6 +40,7 @@ public:
 
 private:
     std::atomic_bool m_terminated = false;
+    std::atomic_bool m_aborted = false;
     mutable QMutex m_lock;
     mutable QWaitCondition m_endedCondition;
     bool m_ended = false;

@@ -13,6 +13,7 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <atomic>
@@ -112,10 +113,39 @@ void TSoapThread::waitForRequest() const
         current->waitForEnd();
 }
 
+void TSoapThread::abortRequest()
+{
+    std::shared_ptr<TSoapRequest> current;
+    {
+        const QMutexLocker locker(&m_currentLock);
+        current = m_current;
+    }
+    if (!current || current->hasEnded())
+        return;
+    // The mark stops a transfer not yet begun; the queued call cuts off the one under way (the
+    // worker handles it inside the transfer's own loop).
+    current->abort();
+    QMetaObject::invokeMethod(
+        m_inbox,
+        [this] {
+            if (m_transfer)
+                m_transfer->abort();
+        },
+        Qt::QueuedConnection);
+}
+
+bool TSoapThread::isRunningRequest() const
+{
+    const QMutexLocker locker(&m_currentLock);
+    return m_current && !m_current->hasEnded();
+}
+
 void TSoapThread::execute(TSoapRequest &request)
 {
     if (request.Operation.isEmpty())
         return;
+    m_running = &request;
+    const auto done = qScopeGuard([this] { m_running = nullptr; });
     try {
         request.Reply = exchange(request);
     } catch (const std::exception &) {
@@ -189,8 +219,12 @@ QByteArray TSoapThread::fetchDescription(const QString &url)
 void TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBody, int deadlineMs,
                         const std::function<void(const QByteArray &piece)> &consume)
 {
+    if (m_running && m_running->isAborted())
+        throw Error(QStringLiteral("the request was aborted"));
     QNetworkReply *reply = postBody ? m_manager->post(request, *postBody) : m_manager->get(request);
     const std::unique_ptr<QNetworkReply> owner(reply);
+    m_transfer = reply;
+    const auto forget = qScopeGuard([this] { m_transfer = nullptr; });
     // Qt's network thread stops reading from the connection while this much waits unread.
     reply->setReadBufferSize(ReadBufferBytes);
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 class QNetworkRequest;
 
 // A request thread: a worker with its own HTTP client (kept between requests, so that its
@@ -43,6 +44,11 @@ public:
     void perform(const std::shared_ptr<TSoapRequest> &request, std::function<void()> ended);
     // Blocks until the request the worker runs now (if any) has ended.
     void waitForRequest() const;
+    // Stops the request the worker runs now (if any): its transfer is cut off and it ends
+    // with an empty reply. Main thread.
+    void abortRequest();
+    // True while a request given to the worker has not ended.
+    bool isRunningRequest() const;
 
 protected:
     void run() override;
@@ -60,6 +66,8 @@ private:
 
     QObject *m_inbox;  // lives on the worker; requests are queued to it
     std::unique_ptr<QNetworkAccessManager> m_manager;  // worker only
+    const TSoapRequest *m_running = nullptr;            // worker only
+    QNetworkReply *m_transfer = nullptr;                // worker only
     TSysInfo m_lastProxy;                               // worker only
     mutable QMutex m_currentLock;
     std::shared_ptr<TSoapRequest> m_current;

@@ -18,19 +18,22 @@ bool isQuote(QChar c)
 
 // Index of the end of the item that starts at start: the first separator, CR or LF outside
 // quotes, or the end of the text.
-qsizetype itemEnd(const QString &separators, const QString &text, qsizetype start)
+qsizetype itemEnd(QStringView separators, QStringView text, qsizetype start)
 {
-    qsizetype i = start;
+    // Replies run to megabytes: one separator (the usual case) is tested without a search.
+    const char16_t single = separators.size() == 1 ? separators.front().unicode() : 0;
     const qsizetype size = text.size();
+    const QChar *data = text.data();
+    qsizetype i = start;
     while (i < size) {
-        const QChar c = text.at(i);
+        const QChar c = data[i];
         if (isQuote(c)) {
             // A quoted stretch runs to the next same quote, or to the end of the text.
             const qsizetype close = text.indexOf(c, i + 1);
             i = close < 0 ? size : close + 1;
             continue;
         }
-        if (isLineEnd(c) || separators.contains(c))
+        if (isLineEnd(c) || (single ? c.unicode() == single : separators.contains(c)))
             break;
         ++i;
     }
@@ -109,6 +112,15 @@ QString RegisteredSoapActions()
 }
 
 void SplitText(const QString &separators, const QString &text, QStringList &items)
+{
+    QList<QStringView> views;
+    SplitTextViews(separators, text, views);
+    items.reserve(items.size() + views.size());
+    for (const QStringView item : views)
+        items.append(item.toString());
+}
+
+void SplitTextViews(QStringView separators, QStringView text, QList<QStringView> &items)
 {
     const qsizetype size = text.size();
     qsizetype i = 0;

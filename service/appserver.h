@@ -30,6 +30,8 @@ QString RegisteredSoapActions();
 // item, drops empty items, and keeps text between matching single or double quotes together
 // (the quotes stay in the item); CR and LF always end an item outside quotes.
 void SplitText(const QString &separators, const QString &text, QStringList &items);
+// The same split, giving views into the text (which must outlive them), for long replies.
+void SplitTextViews(QStringView separators, QStringView text, QList<QStringView> &items);
 
 QStringList SplitLines(const QString &reply);    // separator CR (and LF)
 QStringList SplitFields(const QString &line);    // separator "|"

@@ -42,6 +42,7 @@ TMainForm::TMainForm(const QString &programFolder, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint)
     , m_programFolder(programFolder)
 {
+    setClientStarter({});
     buildWindow();
 
     Timer1.setInterval(1000);
@@ -143,6 +144,13 @@ void TMainForm::showFailure()
     box.exec();
 }
 
+void TMainForm::setClientStarter(ClientStarter starter)
+{
+    m_startClient = starter ? std::move(starter) : ClientStarter([](const QString &program) {
+        return QProcess::startDetached(program, {});
+    });
+}
+
 void TMainForm::downloadFinished(bool installed)
 {
     if (!installed) {
@@ -151,6 +159,6 @@ void TMainForm::downloadFinished(bool installed)
         return;
     }
     // Whether the client starts is not checked: it is in place, and the user can start it.
-    QProcess::startDetached(targetPath(), {});
+    m_startClient(targetPath());
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }

@@ -4,6 +4,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 class ClientDownload;
 class QLabel;
 class QProgressBar;
@@ -23,6 +25,10 @@ public:
 
     QString targetPath() const;
 
+    // How the new client is started once in place; tests put a recorder here.
+    using ClientStarter = std::function<bool(const QString &program)>;
+    void setClientStarter(ClientStarter starter);
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -39,6 +45,7 @@ private:
     void showFailure();
 
     QString m_programFolder;
+    ClientStarter m_startClient;
     QLabel *Label1 = nullptr;
     QProgressBar *Pb = nullptr;
     QLabel *Label2 = nullptr;

@@ -232,7 +232,8 @@ void TestDataFile::tikRecordLayoutAndRoundTrip()
     const QByteArray bytes = folder.readFile("Data/kdata/SH600000.tik");
     QCOMPARE(bytes.size(), 2 * 155);
     QCOMPARE(bytes.left(23), QByteArray(23, '\0'));
-    QCOMPARE(readAt<double>(bytes, 23), t.Time);
+    const double time = t.Time;   // a packed field: compared through a copy, never a reference
+    QCOMPARE(readAt<double>(bytes, 23), time);
     QCOMPARE(readAt<float>(bytes, 51), 12.5f);
     QCOMPARE(readAt<float>(bytes, 55), 7.0f);
     QCOMPARE(readAt<float>(bytes, 59), 99000.0f);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -142,8 +143,8 @@ private slots:
     void cursorMovesRepaintNoPane();
     void degenerateFiles_data();
     void degenerateFiles();
-    void paneMappingMatchesValueToY_data();
-    void paneMappingMatchesValueToY();
+    void valueToYOverPanes_data();
+    void valueToYOverPanes();
     void screenshot();
 
 private:
@@ -720,7 +721,7 @@ void TestDrawStockForm::degenerateFiles()
     chart.picture();
 }
 
-void TestDrawStockForm::paneMappingMatchesValueToY_data()
+void TestDrawStockForm::valueToYOverPanes_data()
 {
     QTest::addColumn<QRect>("pane");
     QTest::addColumn<float>("max");
@@ -734,20 +735,37 @@ void TestDrawStockForm::paneMappingMatchesValueToY_data()
     QTest::newRow("overflowing range") << QRect(0, 40, 600, 100) << 3.4e38f << -3.4e38f;
 }
 
-void TestDrawStockForm::paneMappingMatchesValueToY()
+// The painter maps a whole pane through one TPaneMapping and the scales value by value through
+// ValueToY: both must give the row of the plain formula, worked out here afresh for every value
+// and rounded with the floating-point state saved (std::nearbyint).
+void TestDrawStockForm::valueToYOverPanes()
 {
     QFETCH(QRect, pane);
     QFETCH(float, max);
     QFETCH(float, min);
+    const auto finite = [](long double v) { return std::isfinite(v) ? v : 0.0L; };
+    const auto plainRow = [&](float value) {
+        if (pane.height() <= 0)
+            return pane.top();
+        const long double hi = finite(max);
+        const long double lo = finite(min);
+        const float unitsPerPixel = hi > lo ? float((hi - lo) / pane.height()) : 0.0f;
+        if (!(unitsPerPixel > 0))
+            return 0;
+        const long double row = std::clamp((hi - finite(value)) / unitsPerPixel, -1.0e8L, 1.0e8L);
+        return pane.top() + int(std::nearbyint(row));
+    };
     const TPaneMapping mapping(pane, max, min);
     const float span = std::isfinite(max - min) && max != min ? max - min : 10.0f;
-    for (int k = -300; k <= 300; ++k) {
-        const float value = min + span * float(k) / 200.0f;
-        QCOMPARE(mapping(value), ValueToY(pane, value, max, min));
+    QList<float> values;
+    for (int k = -300; k <= 300; ++k)
+        values.append(min + span * float(k) / 200.0f);
+    values << std::numeric_limits<float>::infinity() << std::numeric_limits<float>::quiet_NaN() << 3.4e38f
+           << -3.4e38f << 0.0f;
+    for (const float value : std::as_const(values)) {
+        QCOMPARE(ValueToY(pane, value, max, min), plainRow(value));
+        QCOMPARE(mapping(value), plainRow(value));
     }
-    for (float value : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3.4e38f,
-                        -3.4e38f, 0.0f})
-        QCOMPARE(mapping(value), ValueToY(pane, value, max, min));
 }
 
 void TestDrawStockForm::screenshot()

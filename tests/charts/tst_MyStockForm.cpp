@@ -21,7 +21,8 @@
 
 namespace {
 
-// Answers the next input dialog with the text (or cancels it when the text is null).
+// Answers the next input dialog with the text (or cancels it when the text is null). The input
+// dialog is a real modal window with no advance answer, so it is watched for and closed.
 void answerInput(const QString &text)
 {
     auto *timer = new QTimer(qApp);
@@ -85,7 +86,9 @@ private slots:
         m_form->show();
         QCOMPARE(codes(m_form->MyStockListview), QStringList({"600000", "000001", "600036"}));
         QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(1), QStringLiteral("浦发银行"));
-        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(2).size(), 10);
+        // The demo dates codes it has not seen added 30 days back; the list shows the date as sent.
+        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(2),
+                 QDate::currentDate().addDays(-30).toString(QStringLiteral("yyyy-MM-dd")));
         m_form->hide();
         m_form->show();   // a list already shown is not fetched again
         m_form->hide();
@@ -211,11 +214,48 @@ private slots:
         QCOMPARE(recordCodes(), before);
     }
 
-private:
-    QStringList lastRequest() const
+    // A refusal keeps the list as an empty answer does, rather than shrinking it.
+    void failedFetchKeepsTheList()
     {
-        return QString::fromUtf8(m_demo.get("/demo/lastrequest?op=addmystockcode")).split(u'\n');
+        m_form->RefreshButtonClick();
+        const QStringList before = recordCodes();
+        QVERIFY(before.size() > 2);
+        UserInfo.Password = QStringLiteral("wrong");   // "FAIL" and the reason
+        m_form->RefreshButtonClick();
+        UserInfo.Password = QStringLiteral("stock888");
+        QCOMPARE(recordCodes(), before);
     }
+
+    void replyReading_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("usable");
+        QTest::addColumn<QStringList>("codes");
+        QTest::newRow("two stocks") << QStringLiteral("600036|招商银行|2024-01-02\r000001|平安银行|2024-01-03") << true
+                                    << QStringList{"600036", "000001"};
+        QTest::newRow("line without fields skipped") << QStringLiteral("600036|招商银行|2024-01-02\r|\r000001|平安银行|2024-01-03")
+                                                     << true << QStringList{"600036", "000001"};
+        QTest::newRow("fail") << QStringLiteral("FAIL\r用户名或密码错误") << false << QStringList();
+        QTest::newRow("malformed line before a stock") << QStringLiteral("000001|平安银行|2024-01-03\r600519|茅台\r600036|招商银行|2024-01-02")
+                                                       << false << QStringList();
+        QTest::newRow("empty") << QStringLiteral(" ") << false << QStringList();
+    }
+
+    void replyReading()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, usable);
+        QFETCH(QStringList, codes);
+        QList<TMyStockRec> records;
+        QCOMPARE(ReadMyStocks(reply, records), usable);
+        QStringList read;
+        for (const TMyStockRec &record : std::as_const(records))
+            read.append(record.Code);
+        QCOMPARE(read, codes);
+    }
+
+private:
+    QStringList lastRequest() const { return m_demo.lastRequest(QStringLiteral("addmystockcode")); }
 
     DemoService m_demo;
     std::unique_ptr<TempProgramFolder> m_folder;

@@ -6,6 +6,7 @@
 #include "platform/DayNumber.h"
 #include "platform/Error.h"
 #include "platform/ShortDate.h"
+#include "service/appserver.h"
 
 #include <QtTest>
 
@@ -58,6 +59,20 @@ TQuoteSnapshot quoteOf(float price, float prevClose)
     quote.PrevClose = prevClose;
     return quote;
 }
+
+// A row's fields as the readers take them: views into the row's text, which this holds.
+struct Fields
+{
+    explicit Fields(const QString &row)
+        : text(row)
+    {
+        SplitTextViews(u"|", text, items);
+    }
+    Fields(const Fields &) = delete;
+
+    const QString text;
+    QList<QStringView> items;
+};
 
 } // namespace
 
@@ -138,7 +153,7 @@ private slots:
         QFETCH(float, storedVolume);
         QFETCH(float, storedSignal);
         TDayData day;
-        QVERIFY(QuoteRows::ReadDayRow(SplitOf(dayRow(QStringLiteral("2026-12-11"), volume, signal)), day));
+        QVERIFY(QuoteRows::ReadDayRow(Fields(dayRow(QStringLiteral("2026-12-11"), volume, signal)).items, day));
         QCOMPARE(day.Volume, storedVolume);
         QCOMPARE(day.Signals[0], storedSignal);
         QCOMPARE(day.Turnover, 25.0f);
@@ -187,7 +202,7 @@ private slots:
     void minuteRowFields()
     {
         TTikData tick;
-        QCOMPARE(QuoteRows::ReadMinuteRow(SplitOf(minuteRow(QStringLiteral("2026-12-11 13:05:00"), 10.25)), tick),
+        QCOMPARE(QuoteRows::ReadMinuteRow(Fields(minuteRow(QStringLiteral("2026-12-11 13:05:00"), 10.25)).items, tick),
                  QuoteRows::MinuteRow::Read);
         QCOMPARE(tick.Price(), 10.25f);
         QCOMPARE(tick.Values[6], 10.111f);
@@ -378,8 +393,6 @@ private slots:
                  QStringLiteral("/member/modules/stock/pro/f10/getf10.php?t=1&stockcode=A%26t%3D9%23"));
     }
 
-private:
-    static QStringList SplitOf(const QString &row) { return row.split(u'|'); }
 };
 
 QTEST_GUILESS_MAIN(TestQuoteRows)

@@ -9,6 +9,7 @@
 
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
+#include "support/EventLoopWait.h"
 #include "support/FreePort.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
@@ -68,6 +69,8 @@ private slots:
     void proxyStores();
     void proxyDropsInvalidInput_data();
     void proxyDropsInvalidInput();
+    void proxyRefusesPortOutOfRange_data();
+    void proxyRefusesPortOutOfRange();
     void proxyCancelStoresNothing();
 
     void passwordChecks_data();
@@ -179,7 +182,43 @@ void TestAccountDialogs::proxyDropsInvalidInput()
     QTest::mouseClick(child<QPushButton>(&form, "BitBtn1"), Qt::LeftButton);
     QVERIFY(!form.isVisible());   // closes all the same
     QVERIFY(sameProxy(SysInfo, proxySample()));
+    QVERIFY(handlePostedEvents());
     QVERIFY(answerer.texts().isEmpty());
+}
+
+void TestAccountDialogs::proxyRefusesPortOutOfRange_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("0") << QStringLiteral("0") << true;
+    QTest::newRow("-1") << QStringLiteral("-1") << true;
+    QTest::newRow("65536") << QStringLiteral("65536") << true;
+    QTest::newRow("70000") << QStringLiteral("70000") << true;
+    QTest::newRow("1") << QStringLiteral("1") << false;
+    QTest::newRow("65535") << QStringLiteral("65535") << false;
+}
+
+void TestAccountDialogs::proxyRefusesPortOutOfRange()
+{
+    QFETCH(QString, port);
+    QFETCH(bool, refused);
+    SysInfo = proxySample();
+    MessageBoxAnswers answerer;
+    TProxyForm form;
+    form.show();
+    child<QLineEdit>(&form, "ProxyServer")->setText(QStringLiteral("proxy.example"));
+    child<QLineEdit>(&form, "ProxyPort")->setText(port);
+    QTest::mouseClick(child<QPushButton>(&form, "BitBtn1"), Qt::LeftButton);
+    if (refused) {
+        // The box was answered while the click ran; the dialog stays for a correction.
+        QCOMPARE(answerer.texts(), QStringList{QStringLiteral("代理服务器端口必须是1到65535之间的数字")});
+        QVERIFY(form.isVisible());
+        QVERIFY(sameProxy(SysInfo, proxySample()));
+    } else {
+        QVERIFY(answerer.texts().isEmpty());
+        QVERIFY(!form.isVisible());
+        QCOMPARE(SysInfo.ProxyPort, port.toInt());
+    }
 }
 
 void TestAccountDialogs::proxyCancelStoresNothing()

@@ -12,10 +12,12 @@
 
 #include "desktop/ServiceWebPage.h"
 #include "desktop/WebFormUnit.h"
+#include "platform/Clock.h"
 #include "platform/Gbk.h"
 #include "platform/ProfileIni.h"
 #include "platform/ShortDate.h"
 #include "support/DemoService.h"
+#include "support/EventLoopWait.h"
 #include "support/FreePort.h"
 #include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
@@ -139,6 +141,8 @@ private slots:
     void proxyButton();
     void scrambledFormsThatCannotBeStored_data();
     void scrambledFormsThatCannotBeStored();
+    void valuesOutsideCodePage936_data();
+    void valuesOutsideCodePage936();
     void logStamp();
 
 private:
@@ -160,6 +164,7 @@ void TestLoginForm::init()
 void TestLoginForm::cleanup()
 {
     setMainFormWidget(nullptr);
+    Clock::reset();
     QVERIFY(m_demo->setVersion(QStringLiteral("1.0")));
 }
 
@@ -220,7 +225,8 @@ void TestLoginForm::keys()
     dialog.password->setText(QStringLiteral("stock888"));
     QTest::keyClick(dialog.password, Qt::Key_Return);
     QTest::keyClick(dialog.password, Qt::Key_Escape);
-    // A login or a close would have happened inside the key presses.
+    // A login or a close, even one posted for later, has run once the events posted so far are handled.
+    QVERIFY(handlePostedEvents());
     QVERIFY(dialog.form->isVisible());
     QVERIFY(UserInfo.UserName.isEmpty());
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("log.log"))));
@@ -454,8 +460,7 @@ void TestLoginForm::codeTableAge_data()
     QTest::newRow("1 h 59 min ago") << qint64(-(2 * 3600 - 60)) << false;
     QTest::newRow("2 h ago") << qint64(-2 * 3600) << true;
     QTest::newRow("1 h 59 min ahead") << qint64(2 * 3600 - 60) << false;
-    // A little more than two hours ahead, so that the test's own time does not bring it under.
-    QTest::newRow("2 h ahead") << qint64(2 * 3600 + 30) << true;
+    QTest::newRow("2 h ahead") << qint64(2 * 3600) << true;
 }
 
 void TestLoginForm::codeTableAge()
@@ -463,12 +468,14 @@ void TestLoginForm::codeTableAge()
     QFETCH(qint64, ageSeconds);
     QFETCH(bool, fetched);
     TempProgramFolder folder(m_demo->baseUrl());
-    const QDateTime written = QDateTime::currentDateTime().addSecs(ageSeconds);
+    const QDateTime written(QDate(2026, 3, 2), QTime(10, 0));
+    Clock::setFixed(written.addSecs(-ageSeconds));
     for (const QString &name : {QStringLiteral("codetable.dat"), QStringLiteral("codetablehk.dat")}) {
         folder.writeFile(name, "old");
         QFile file(folder.file(name));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+        file.close();
     }
     Dialog dialog;
     QVERIFY(dialog.showReady());
@@ -559,6 +566,7 @@ void TestLoginForm::serviceDown()
     dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"), true, true);
     QTRY_COMPARE(logLines(folder).size(), 1);
     QTRY_VERIFY(dialog.login->isEnabled());
+    QVERIFY(handlePostedEvents());
     QVERIFY(answerer.texts().isEmpty());
     QVERIFY(dialog.form->isVisible());
     QVERIFY(UserInfo.UserName.isEmpty());
@@ -703,6 +711,36 @@ void TestLoginForm::scrambledFormsThatCannotBeStored()
     TempProgramFolder folder;
     ProfileIni::writeBytes(folder.file(QStringLiteral("t.ini")), "s", "k", value);
     QCOMPARE(ProfileIni::readBytes(folder.file(QStringLiteral("t.ini")), "s", "k", "<missing>"), value);
+}
+
+void TestLoginForm::valuesOutsideCodePage936_data()
+{
+    QTest::addColumn<QString>("userName");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("keptUser");
+    QTest::addColumn<QString>("keptPassword");
+    QTest::newRow("both storable") << QStringLiteral("张三") << QStringLiteral("stock888") << QStringLiteral("张三")
+                                   << QStringLiteral("stock888");
+    QTest::newRow("password with umlaut") << QStringLiteral("demo") << QStringLiteral("Käse1") << QStringLiteral("demo")
+                                          << QString();
+    QTest::newRow("user name with umlaut") << QStringLiteral("Jörg") << QStringLiteral("stock888") << QString()
+                                           << QStringLiteral("stock888");
+    QTest::newRow("emoji in both") << QStringLiteral("a\U0001F600") << QStringLiteral("p\U0001F600") << QString()
+                                   << QString();
+}
+
+void TestLoginForm::valuesOutsideCodePage936()
+{
+    QFETCH(QString, userName);
+    QFETCH(QString, password);
+    QFETCH(QString, keptUser);
+    QFETCH(QString, keptPassword);
+    TempProgramFolder folder;
+    // A value the file cannot carry whole is not remembered, rather than remembered changed.
+    WriteRememberedLogin({userName, password, true, true});
+    const RememberedLogin read = ReadRememberedLogin();
+    QCOMPARE(read.userName, keptUser);
+    QCOMPARE(read.password, keptPassword);
 }
 
 void TestLoginForm::logStamp()

@@ -5,13 +5,16 @@
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ReportBrowser.h"
 #include "mainwindow/descriptUnit.h"
+#include "service/SoapThreadList.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
+#include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -37,6 +40,12 @@ private slots:
         UserInfo.Password = QStringLiteral("stock888");
         m_form = std::make_unique<TMainForm>();
         MyStockForm = new TMyStockForm(m_form.get());
+        // On screen and logged in, so that pages show as the user sees them.
+        const LoginDriver login(LoginDriver::demoUser(), LoginDriver::demoPassword());
+        m_form->show();
+        QVERIFY(login.loggedIn());
+        QVERIFY(m_form->isVisible());
+        QVERIFY(m_form->FunTabs->currentWidget() != m_form->DocPage);
     }
 
     void cleanupTestCase()
@@ -48,11 +57,13 @@ private slots:
 
     void docPageShowFillsMyStocks()
     {
+        // Showing the report page with no reports listed fetches the user's stocks.
         const int fetches = m_demo.callCount("getmystockcode");
-        m_form->DocPageShow();
-        QCOMPARE(m_demo.callCount("getmystockcode"), fetches + 1);
+        QCOMPARE(m_form->Reports->ContentList->topLevelItemCount(), 0);
+        m_form->showPage(m_form->DocPage);
+        QTRY_COMPARE(m_demo.callCount("getmystockcode"), fetches + 1);
         QTreeWidget *list = m_form->MyStockListview;
-        QCOMPARE(list->topLevelItemCount(), 3);
+        QTRY_COMPARE(list->topLevelItemCount(), 3);
         QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("600000"));
         QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("浦发银行"));
     }
@@ -74,8 +85,11 @@ private slots:
         QCOMPARE(lastWhere(), QStringLiteral("(pjstockcode='600036') and(1=1)"));
         QVERIFY(m_form->Reports->ContentList->topLevelItemCount() > 0);
 
-        // With rows on the page, showing it fetches nothing.
+        // With rows on the page, showing it again fetches nothing; a fetch would be done
+        // before the page's next showing has been handled.
         const int fetches = m_demo.callCount("getmystockcode");
+        m_form->showPage(m_form->HomePage);
+        m_form->showPage(m_form->DocPage);
         m_form->DocPageShow();
         QCOMPARE(m_demo.callCount("getmystockcode"), fetches);
     }
@@ -107,25 +121,63 @@ private slots:
 
     void manageMyStocks()
     {
-        // 管理自选 shows the my-stocks window modally, then rebuilds the list from MyStocks.
-        MyStocks = {{"600519", QStringLiteral("贵州茅台"), "2026-01-01"}};
+        // 管理自选 shows the my-stocks window modally, then rebuilds the list from MyStocks as the
+        // window left it. The window is a real modal dialog: it is closed once its own list is
+        // filled (after the fetch of its first showing, however long that takes), leaving a
+        // list that differs from the one on the page.
+        const TMyStockRec kept{QStringLiteral("600519"), QStringLiteral("贵州茅台"), QStringLiteral("2026-01-01")};
         bool shown = false;
-        QTimer::singleShot(50, this, [&shown] {
-            shown = MyStockForm->isVisible();
+        QTimer closer;
+        QElapsedTimer deadline;
+        deadline.start();
+        connect(&closer, &QTimer::timeout, this, [&] {
+            const bool ready = MyStockForm->isVisible() && MyStockForm->MyStockListview->topLevelItemCount() > 0;
+            if (!ready && !(MyStockForm->isVisible() && deadline.hasExpired(10000)))
+                return;
+            closer.stop();
+            shown = ready;
+            MyStocks = {kept};
             MyStockForm->reject();
         });
+        closer.start(20);
         QVERIFY(m_form->bsSkinSpeedButton17->isEnabled());
+        QVERIFY(m_form->MyStockListview->topLevelItemCount() > 1);
         m_form->bsSkinSpeedButton17->click();
+        closer.stop();
         QVERIFY(shown);
-        QCOMPARE(m_form->MyStockListview->topLevelItemCount(), MyStocks.size());
-        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(0), MyStocks.first().Code);
+        QCOMPARE(m_form->MyStockListview->topLevelItemCount(), 1);
+        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(0), kept.Code);
+        QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(1), kept.Name);
+    }
+
+    // Showing the page fetches the user's stocks after the page switch, with the page control
+    // painting.
+    void docPageShowRunsAfterTheSwitch()
+    {
+        m_form->showPage(m_form->HomePage);
+        m_form->QMainWindow::setVisible(true);   // shown without the login of the first showing
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_form->Reports->ContentList->clear();
+        m_form->MyStockListview->clear();
+        QVERIFY(m_demo.setDelay(300));
+        QList<bool> paintingWhileFetching;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (SoapThreadList.count() > 0)
+                paintingWhileFetching.append(m_form->FunTabs->updatesEnabled());
+        });
+        watch.start(10);
+        m_form->showPage(m_form->DocPage);
+        QTRY_VERIFY(m_form->MyStockListview->topLevelItemCount() > 0);
+        watch.stop();
+        QVERIFY(m_demo.setDelay(0));
+        QVERIFY(!paintingWhileFetching.isEmpty());
+        QVERIFY(!paintingWhileFetching.contains(false));
+        m_form->QMainWindow::setVisible(false);
     }
 
 private:
-    QString lastWhere() const
-    {
-        return QString::fromUtf8(m_demo.get("/demo/lastrequest?op=getcontentlist2")).split(u'\n').value(5);
-    }
+    QString lastWhere() const { return m_demo.lastRequest(QStringLiteral("getcontentlist2")).value(5); }
 
     DemoService m_demo;
     std::unique_ptr<TempProgramFolder> m_folder;

@@ -7,7 +7,10 @@
 #include "service/CodeTable.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
+#include "support/EventLoopWait.h"
+#include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
@@ -29,51 +32,6 @@ namespace {
 const QString Caption = QStringLiteral("Quorvane证券决策系统 大众版 2.15");
 const QString CodeTableError = QStringLiteral("读取股票代码列表出错，请重新启动软件");
 const QString ExitQuestion = QStringLiteral("确实要退出本系统吗?");
-
-// Drives the login dialog once it is up: waits for its login button to become usable after
-// the update check, then logs in with the given account, or cancels when no name is given.
-class LoginDriver : public QObject
-{
-public:
-    LoginDriver(QString userName, QString password)
-        : m_userName(std::move(userName))
-        , m_password(std::move(password))
-    {
-        connect(&m_timer, &QTimer::timeout, this, &LoginDriver::poll);
-        m_timer.start(20);
-    }
-
-    bool sawDialog() const { return m_sawDialog; }
-
-private:
-    void poll()
-    {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog || qobject_cast<QMessageBox *>(dialog))
-            return;
-        auto *loginButton = dialog->findChild<QAbstractButton *>(QStringLiteral("LoginButton"));
-        if (!loginButton)
-            return;
-        m_sawDialog = true;
-        if (m_userName.isEmpty()) {
-            m_timer.stop();
-            if (auto *cancel = dialog->findChild<QAbstractButton *>(QStringLiteral("bsSkinButton2")))
-                cancel->click();
-            return;
-        }
-        if (!loginButton->isEnabled())
-            return;   // the update check has not finished yet
-        m_timer.stop();
-        dialog->findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(m_userName);
-        dialog->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(m_password);
-        loginButton->click();
-    }
-
-    QString m_userName;
-    QString m_password;
-    QTimer m_timer;
-    bool m_sawDialog = false;
-};
 
 QByteArray codeTableRows(const QStringList &rows)
 {
@@ -233,7 +191,7 @@ void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
     LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
     MessageBoxAnswers answers;
     window.show();
-    QTest::qWait(100);
+    QVERIFY(handlePostedEvents());   // a second warning posted for later would be in by then
 
     QVERIFY(LoggedIn);
     QCOMPARE(answers.texts(), QStringList{CodeTableError});
@@ -248,7 +206,7 @@ void TestMainUnit::closingBeforeLoginAsksNothing()
     // The service announces another version: the login dialog starts the updater and closes
     // the main window before anybody logged in.
     const auto folder = freshFolder();
-    folder->writeRecorder(QStringLiteral("update"));
+    const ShellRecorder shell;
     QVERIFY(m_demo->setVersion(QStringLiteral("2.0")));
     const int logoutsBefore = m_demo->callCount(QStringLiteral("logout"));
     TMainForm window;
@@ -256,8 +214,8 @@ void TestMainUnit::closingBeforeLoginAsksNothing()
     window.show();
     QVERIFY(m_demo->setVersion(QStringLiteral("1.0")));
 
-    // The stand-in updater records its (empty) argument list.
-    QTRY_VERIFY(QFile::exists(folder->file(QStringLiteral("update.ran"))));
+    QTRY_COMPARE(shell.started().size(), 1);
+    QCOMPARE(shell.started().first().arguments, QStringList{});
     QVERIFY(!LoggedIn);
     QVERIFY(!window.isVisible());
     QVERIFY(answers.texts().isEmpty());

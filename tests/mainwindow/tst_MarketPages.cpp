@@ -121,7 +121,9 @@ private slots:
             QTest::mouseClick(m_form->IndexReportPage->findChild<QPushButton *>(QStringLiteral("bsSkinButton%1").arg(button)),
                               Qt::LeftButton);
         }
-        QCOMPARE(m_demo.callCount(QStringLiteral("getcontentlist2")), requests + 1);
+        // The page's showing loads it once the page switch has ended.
+        QTRY_COMPARE(m_demo.callCount(QStringLiteral("getcontentlist2")), requests + 1);
+        QTRY_VERIFY(m_page->DpList->topLevelItemCount() > 0);
         QCOMPARE(lastRequest(QStringLiteral("getcontentlist2")),
                  (QStringList{QStringLiteral("demo"), QStringLiteral("stock888"), QStringLiteral("543"), QStringLiteral("1"),
                               QStringLiteral("40"), dayWhere(guess, day)}));

@@ -1,11 +1,13 @@
 // The report browser against the demo service, offscreen: categories and their condition
 // texts, paging, the filter list, sorting, the class-list filter, the search, and opening,
-// downloading and previewing reports with stand-in viewers.
+// downloading and previewing reports, with the viewers' starts recorded.
 
 #include "mainwindow/DownLoadFileUnit.h"
 #include "mainwindow/MainUnit.h"
+#include "mainwindow/ReportState.h"
 #include "mainwindow/ReportActions.h"
 #include "mainwindow/ReportBrowser.h"
+#include "mainwindow/ReportListHandlers.h"
 #include "mainwindow/ReportColumnSort.h"
 #include "mainwindow/ReportRows.h"
 #include "mainwindow/ReportText.h"
@@ -16,6 +18,7 @@
 #include "service/appserver.h"
 #include "support/DemoService.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 #include "desktop/WindowOwners.h"
 
@@ -89,14 +92,24 @@ private slots:
         m_folder = std::make_unique<TempProgramFolder>(m_demo.baseUrl());
         QVERIFY(m_folder->installFile(QStringLiteral("writer.ini")));
         QVERIFY(m_folder->installFile(QStringLiteral("trade.ini")));
-        // Stand-in viewers that record how many arguments they got and the first one.
-        for (const QString viewer : {"Reader/Foxit Reader", "Reader/wordview"}) {
-            m_folder->writeFile(viewer, QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1.ran'\n")
-                                            .arg(m_folder->file(viewer)).toUtf8());
-            QFile::setPermissions(m_folder->file(viewer), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        }
+    }
+
+    void cleanupTestCase() { m_folder.reset(); }
+
+    // Every function starts from a browser of its own, on a fresh report state, with the
+    // viewers recorded in place of started.
+    void init()
+    {
         UserInfo.UserName = QStringLiteral("demo");
         UserInfo.Password = QStringLiteral("stock888");
+        CurReportKind = 0;
+        CurPage = 0;
+        PageCount = 0;
+        CurWhere.clear();
+        FilterWhere.clear();
+        SortColumn = 0;
+        SortAscending = false;
+        m_shell = std::make_unique<ShellRecorder>();
 
         m_host = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(m_host.get());
@@ -115,11 +128,19 @@ private slots:
         setMainFormWidget(m_host.get());
     }
 
-    void cleanupTestCase()
+    void cleanup()
     {
         setMainFormWidget(nullptr);
+        m_browser = nullptr;
         m_host.reset();
-        m_folder.reset();
+        m_shell.reset();
+        m_demo.get("/demo/reports?count=2400");
+        for (const QString name : {"trade", "writer"}) {
+            if (QFile::exists(m_folder->file(name + ".away")))
+                QFile::rename(m_folder->file(name + ".away"), m_folder->file(name + ".ini"));
+        }
+        QDir(m_folder->file("download")).removeRecursively();
+        QDir().mkpath(m_folder->file("download"));
     }
 
     void categories_data()
@@ -195,6 +216,7 @@ private slots:
 
     void missingClassFiles()
     {
+        // (cleanup puts the files back)
         QFile::rename(m_folder->file("trade.ini"), m_folder->file("trade.away"));
         QFile::rename(m_folder->file("writer.ini"), m_folder->file("writer.away"));
         m_browser->fundReportProcc();
@@ -205,11 +227,15 @@ private slots:
         QCOMPARE(m_demo.callCount("getcontentlist2"), requests);
         QCOMPARE(m_browser->ClassList->topLevelItemCount(), 0);
         QCOMPARE(texts(m_browser->ContentList, 0), before);
+        // The list shown keeps its conditions: 下一页 goes on with the fund reports.
+        QCOMPARE(CurWhere, QStringLiteral("(title like '%基金%')"));
+        QVERIFY2(PageCount > 1, "the demo has more than one page of fund reports");
+        m_browser->bsSkinButton5Click();
+        QCOMPARE(lastRequest("getcontentlist2").value(5), QStringLiteral("(title like '%基金%') and(1=1)"));
+        QCOMPARE(CurPage, 2);
         m_browser->OrganReportProcc();
-        QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 1);
+        QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 2);
         QCOMPARE(texts(m_browser->ClassList, 0), QStringList{QStringLiteral("全部")});
-        QFile::rename(m_folder->file("trade.away"), m_folder->file("trade.ini"));
-        QFile::rename(m_folder->file("writer.away"), m_folder->file("writer.ini"));
     }
 
     void paging()
@@ -252,7 +278,6 @@ private slots:
         QCOMPARE(PageCount, 900);
         QCOMPARE(m_browser->PageList->count(), 501);
         QCOMPARE(m_browser->PageList->itemText(500), QStringLiteral("501"));
-        QCOMPARE(m_demo.get("/demo/reports?count=2400"), QByteArray("count=2400\n"));
     }
 
     void failReply()
@@ -277,6 +302,33 @@ private slots:
         QVERIFY(!m_browser->LoadReportList(9, "1", QStringLiteral("(writer=")));
         QCOMPARE(second.texts().size(), 1);
         QVERIFY(second.texts().first().startsWith(QStringLiteral("查询条件有误")));
+    }
+
+    // After a failed load that changed the layout, "全部" brings back rows of the old layout;
+    // each still opens its own report.
+    void allAfterFailedLoadKeepsIds()
+    {
+        m_browser->econReportProcc();
+        QStringList ids;
+        for (int i = 0; i < m_browser->OldList->topLevelItemCount(); ++i)
+            ids.append(ReportRows::id(m_browser->OldList->topLevelItem(i)));
+        QVERIFY(!ids.isEmpty());
+        QVERIFY(!ids.contains(QString()));
+        {
+            MessageBoxAnswers answerer({QMessageBox::Ok});
+            QVERIFY(!m_browser->LoadReportList(1, "1", QStringLiteral("(writer=")));
+            QCOMPARE(answerer.texts().size(), 1);
+        }
+        QCOMPARE(ReportRows::visibleColumns(m_browser->ContentList), 7);
+        m_browser->filterList->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        QStringList shown;
+        for (int i = 0; i < m_browser->ContentList->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = m_browser->ContentList->topLevelItem(i);
+            shown.append(ReportRows::id(row));
+            QVERIFY(!ReportRows::type(row).isEmpty());
+            QCOMPARE(ReportRows::title(row), row->text(0));   // the title leads a five-column row
+        }
+        QCOMPARE(shown, ids);
     }
 
     void emptyField()
@@ -339,8 +391,7 @@ private slots:
                 writerEntry = entry;
         }
         QVERIFY(dateEntry && writerEntry);
-        // Every date and writer once, "明川证券" hidden behind "明川证券研究所" only when that
-        // came first.
+        // Every date and writer once.
         const QStringList captions = texts(filter, 0);
         QCOMPARE(QSet<QString>(captions.begin(), captions.end()).size(), captions.size());
 
@@ -368,6 +419,40 @@ private slots:
         const QStringList sorted = texts(list, 6);
         writerEntry->setCheckState(0, Qt::Unchecked);
         QCOMPARE(texts(list, 6), sorted);
+    }
+
+    // A writer is not listed when an entry listed before it begins with its name: "明川证券"
+    // after "明川证券研究所" has no entry of its own, before it both have one.
+    void filterListSkipsANameThatBeginsAnEarlierOne()
+    {
+        const QString institute = QStringLiteral("明川证券研究所");
+        const QString house = QStringLiteral("明川证券");
+        const QString where = QStringLiteral("((writer='%1')or(writer='%2'))").arg(institute, house);
+        QStringList writersInLoad;
+        bool instituteFirst = false;
+        bool houseFirst = false;
+        for (int page = 1; page <= 20 && !(instituteFirst && houseFirst); ++page) {
+            QVERIFY(m_browser->LoadReportList(4, QString::number(page), where));
+            if (m_browser->ContentList->topLevelItemCount() == 0)
+                break;
+            writersInLoad = texts(m_browser->ContentList, 2);
+            if (!writersInLoad.contains(institute) || !writersInLoad.contains(house))
+                continue;
+            QStringList writerEntries;
+            for (int i = 0; i < m_browser->filterList->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *entry = m_browser->filterList->topLevelItem(i);
+                if (entry->data(0, Qt::UserRole).toString() == QLatin1String("2"))
+                    writerEntries.append(entry->text(0));
+            }
+            if (writersInLoad.first() == institute) {
+                instituteFirst = true;
+                QCOMPARE(writerEntries, QStringList{institute});
+            } else {
+                houseFirst = true;
+                QCOMPARE(writerEntries, (QStringList{house, institute}));
+            }
+        }
+        QVERIFY2(instituteFirst && houseFirst, "the demo's pages show both orders");
     }
 
     void sorting()
@@ -507,7 +592,7 @@ private slots:
         QFile::remove(path);
         const int contents = m_demo.callCount("getcontent");
         MessageBoxAnswers answerer({kind == "query no" ? QMessageBox::No : QMessageBox::Yes});
-        const QStringList viewedBefore = viewed(path);
+        const qsizetype viewedBefore = viewed(path).size();
         ContentListDblClick(m_browser->ContentList);
         if (kind == "query no") {
             QCOMPARE(answerer.texts().size(), 1);
@@ -519,7 +604,7 @@ private slots:
         QVERIFY(QFile::exists(path));
         QCOMPARE(QFile(path).size(), m_demo.get(contentAddress(id).mid(m_demo.baseUrl().size())).size());
         QCOMPARE(ReportRows::imageIndex(m_browser->ContentList->topLevelItem(0)), ReportRows::DownloadedImage);
-        QTRY_COMPARE(viewed(path).size(), viewedBefore.size() + 1);
+        QCOMPARE(viewed(path).size(), viewedBefore + 1);
         // Nothing but the report's own file in the folder: no partial file left.
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList{QFileInfo(path).fileName()});
         QFile::remove(path);
@@ -538,7 +623,7 @@ private slots:
             ContentListDblClick(m_browser->ContentList);
             QCOMPARE(answerer.texts(), QStringList{QStringLiteral("本地已有相同名称的文档，是否打开文档？")});
             QCOMPARE(m_demo.callCount("getaccess"), accesses);
-            QTRY_COMPARE(viewed(path).size(), before + 1);
+            QCOMPARE(viewed(path).size(), before + 1);
         }
         {
             MessageBoxAnswers answerer({QMessageBox::No});
@@ -588,7 +673,6 @@ private slots:
         QVERIFY(!QFile::exists(target));
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList());
         QCOMPARE(ReportRows::imageIndex(m_browser->ContentList->topLevelItem(0)), ReportRows::NoImage);
-        QTest::qWait(200);
         QCOMPARE(viewed(target).size(), viewedBefore);
     }
 
@@ -715,21 +799,55 @@ private slots:
 
     void hitTest_data()
     {
+        QTest::addColumn<bool>("firstDraggedToEnd");
         QTest::addColumn<int>("x");
         QTest::addColumn<int>("column");
-        QTest::newRow("inside first") << 50 << 0;
-        QTest::newRow("boundary") << 100 << -1;
-        QTest::newRow("one right of boundary") << 101 << -1;
-        QTest::newRow("two right of boundary") << 102 << 1;
-        QTest::newRow("last pixel of second") << 179 << 1;
-        QTest::newRow("beyond") << 500 << -1;
+        QTest::newRow("inside first") << false << 50 << 0;
+        QTest::newRow("boundary") << false << 100 << -1;
+        QTest::newRow("one right of boundary") << false << 101 << -1;
+        QTest::newRow("two right of boundary") << false << 102 << 1;
+        QTest::newRow("last pixel of second") << false << 179 << 1;
+        QTest::newRow("beyond") << false << 500 << -1;
+        // Widths 80, 70, 100 in the header's order after the drag.
+        QTest::newRow("dragged: first shown") << true << 50 << 1;
+        QTest::newRow("dragged: border") << true << 81 << -1;
+        QTest::newRow("dragged: second shown") << true << 100 << 2;
+        QTest::newRow("dragged: last shown") << true << 200 << 0;
     }
 
     void hitTest()
     {
+        QFETCH(bool, firstDraggedToEnd);
         QFETCH(int, x);
         QFETCH(int, column);
-        QCOMPARE(hitColumn({100, 80, 70}, x), column);
+        QTreeWidget list;
+        list.setColumnCount(3);
+        list.setColumnWidth(0, 100);
+        list.setColumnWidth(1, 80);
+        list.setColumnWidth(2, 70);
+        list.resize(600, 200);
+        if (firstDraggedToEnd)
+            list.header()->moveSection(0, 2);
+        QCOMPARE(columnAt(&list, x), column);
+    }
+
+    // After the user has dragged 点击预览 to the front, a click on it still previews.
+    void previewColumnDragged()
+    {
+        QTreeWidgetItem *row = loadSingleRow(QStringLiteral("100123"));
+        QVERIFY(row);
+        QHeaderView *header = m_browser->ContentList->header();
+        QCOMPARE(m_browser->ContentList->headerItem()->text(5), QStringLiteral("点击预览"));
+        header->moveSection(5, 0);
+        QString previewed;
+        ShowHook<TdescriptForm> hook([&previewed](TdescriptForm *window) {
+            previewed = window->windowTitle();
+            QTimer::singleShot(0, window, &QDialog::reject);
+        });
+        const QRect rowRect = m_browser->ContentList->visualItemRect(row);
+        QTest::mouseClick(m_browser->ContentList->viewport(), Qt::LeftButton, {}, QPoint(30, rowRect.center().y()));
+        QTRY_COMPARE(previewed, row->text(2));
+        header->moveSection(0, 5);
     }
 
     // Last, because it ends every running event loop as quitting the application does: a
@@ -769,7 +887,6 @@ private slots:
         QVERIFY(!received);
         QVERIFY(!QFile::exists(target));
         QCOMPARE(QDir(m_folder->file("download")).entryList(QDir::Files), QStringList());
-        QTest::qWait(200);
         QCOMPARE(viewed(target).size(), viewedBefore);
     }
 
@@ -793,10 +910,7 @@ private:
         (m_browser->*handlers.value(handler))();
     }
 
-    QStringList lastRequest(const QString &operation) const
-    {
-        return QString::fromUtf8(m_demo.get("/demo/lastrequest?op=" + operation)).split(u'\n');
-    }
+    QStringList lastRequest(const QString &operation) const { return m_demo.lastRequest(operation); }
 
     // The first report whose access and content answers are of the kinds asked for (content
     // "FILE" with a file that downloads, "MISSING" for a file address that fails, "TEXT",
@@ -842,15 +956,21 @@ private:
         return m_folder->file("download/" + CleanFileName(row->text(2) + "." + ReportRows::type(row)));
     }
 
-    QStringList viewed(const QString &path) const
+    // The starts of the viewer the file's type calls for, with the file as its one argument.
+    QList<ShellRecorder::Start> viewed(const QString &path) const
     {
-        const QString viewer = path.toLower().endsWith(".pdf") ? "Reader/Foxit Reader" : "Reader/wordview";
-        const QStringList lines = QString::fromUtf8(m_folder->readFile(viewer + ".ran")).split(u'\n', Qt::SkipEmptyParts);
-        return lines.filter(QRegularExpression("^1\\|" + QRegularExpression::escape(path) + "$"));
+        QList<ShellRecorder::Start> starts;
+        for (const ShellRecorder::Start &start : m_shell->started()) {
+            if (start.program == viewerProgram(path) && start.arguments == QStringList{path}
+                && QDir(start.workingDirectory) == QDir(m_folder->path()))
+                starts.append(start);
+        }
+        return starts;
     }
 
     DemoService m_demo;
     std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<ShellRecorder> m_shell;
     std::unique_ptr<QWidget> m_host;
     ReportBrowser *m_browser = nullptr;
 };

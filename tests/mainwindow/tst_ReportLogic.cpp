@@ -1,4 +1,5 @@
-// The report browser's logic that needs no window: file names, condition texts, record
+// The report browser's logic that needs no window: file names, condition texts (read by the
+// demo service's evaluation, against the rules they stand for), record
 // lines, the sort comparison, the viewer choice and the class-list files.
 
 #include "mainwindow/ReportConditions.h"
@@ -7,9 +8,59 @@
 #include "platform/Gbk.h"
 #include "support/TempProgramFolder.h"
 
+// The demo service's reading of condition texts, the other side of the client's.
+#include "ReportCondition.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <functional>
+
 #include <QTest>
 
 using namespace ReportConditions;
+
+using ReportRule = std::function<bool(const DemoReport &)>;
+Q_DECLARE_METATYPE(ReportRule)
+
+namespace {
+
+// Reports covering each word of the categories' rules, with and without a writer, an
+// industry, a stock and a rating, on two days.
+QList<DemoReport> sampleReports()
+{
+    const QStringList titles{"晨会纪要", "晨讯", "早报", "收盘快报", "热点速递", "早点", "信息快递", "操作指引",
+                             "宏观经济周报", "行业(其它)", "行业(其他)", "行业（其它）", "行业（其他）", "其它报告",
+                             "基金周报", "投资策略", "投资建议", "投资组合", "公司点评", "Fund 组合策略"};
+    const QStringList writers{"", "北辰证券", "北辰证券研究所", "O'Neil"};
+    const QStringList trades{"", "银行", "国有银行", "x'or'1'='1"};
+    const QStringList ratings{"无评级", "增持", "增持A"};
+    const QList<QDateTime> times{QDateTime(QDate(2008, 10, 24), QTime(0, 0)), QDateTime(QDate(2008, 10, 24), QTime(23, 59, 59)),
+                                 QDateTime(QDate(2008, 10, 25), QTime(0, 0))};
+    QList<DemoReport> reports;
+    int id = 1;
+    for (const QString &title : titles) {
+        for (const QString &writer : writers) {
+            for (const QString &trade : trades) {
+                for (int i = 0; i < 3; ++i) {
+                    DemoReport report;
+                    report.id = id++;
+                    report.title = title;
+                    report.type = QStringLiteral("pdf");
+                    report.writer = writer;
+                    report.trade = trade;
+                    report.pjstockcode = i == 0 ? QString() : QStringLiteral("600000");
+                    report.pjtype = ratings.at(i);
+                    report.pubdate = times.at((id + i) % times.size()).toSecsSinceEpoch();
+                    reports.append(report);
+                }
+            }
+        }
+    }
+    return reports;
+}
+
+} // namespace
 
 class ReportLogicTest : public QObject
 {
@@ -42,37 +93,88 @@ private slots:
         QCOMPARE(reportFilePath(title, type), name.isEmpty() ? QString() : folder.path() + "download/" + name);
     }
 
+    // Each category's condition, as sent, read by the demo service's own evaluation of the
+    // query language, selects the reports the category's rule names.
     void categoryConditions_data()
     {
         QTest::addColumn<int>("category");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("condition");
-        QTest::newRow("newest") << int(Category::Newest) << 1 << QString();
-        QTest::newRow("organ") << int(Category::Organ) << 2
-                               << QStringLiteral("((title like '%晨会%')or(title like '%晨讯%')or(title like '%早报%')or"
-                                                 "(title like '%快报%')or(title like '%速递%')or(title like '%早点%')or"
-                                                 "(title like '%快递%')or(title like '%操作指引%'))");
-        QTest::newRow("econ") << int(Category::Econ) << 3 << QStringLiteral("((title like '%经济%'))");
-        QTest::newRow("other") << int(Category::Other) << 3
-                               << QStringLiteral("((title like '%(其它%')or(title like '%(其他%')or(title like "
-                                                 "'%（其它%')or(title like '%（其他%'))");
-        QTest::newRow("fund") << int(Category::Fund) << 4 << QStringLiteral("(title like '%基金%')");
-        QTest::newRow("rank") << int(Category::StockRank) << 5 << QStringLiteral("(pjstockcode<>'')");
-        QTest::newRow("invest") << int(Category::InvestCommend) << 6
-                                << QStringLiteral("((title like '%策略%')or(title like '%投资建议%'))");
-        QTest::newRow("group") << int(Category::InvestGroup) << 7 << QStringLiteral("(title like '%组合%')");
-        QTest::newRow("industry") << int(Category::Industry) << 8 << QStringLiteral("(trade <>'')");
-        QTest::newRow("analyse") << int(Category::OrganAnalyse) << 9 << QStringLiteral("(writer<>'')");
+        QTest::addColumn<ReportRule>("rule");
+        const auto titleHasAny = [](const QStringList &words) {
+            return ReportRule([words](const DemoReport &report) {
+                return std::any_of(words.cbegin(), words.cend(),
+                                   [&report](const QString &word) { return report.title.contains(word); });
+            });
+        };
+        QTest::newRow("newest: every report") << int(Category::Newest) << 1 << ReportRule([](const DemoReport &) {
+            return true;
+        });
+        QTest::newRow("organ: morning notes") << int(Category::Organ) << 2
+            << titleHasAny({"晨会", "晨讯", "早报", "快报", "速递", "早点", "快递", "操作指引"});
+        QTest::newRow("econ: economy in the title") << int(Category::Econ) << 3 << titleHasAny({"经济"});
+        QTest::newRow("other: marked other") << int(Category::Other) << 3
+            << titleHasAny({"(其它", "(其他", "（其它", "（其他"});
+        QTest::newRow("fund: fund in the title") << int(Category::Fund) << 4 << titleHasAny({"基金"});
+        QTest::newRow("rank: about one stock") << int(Category::StockRank) << 5
+            << ReportRule([](const DemoReport &report) { return !report.pjstockcode.isEmpty(); });
+        QTest::newRow("invest: strategy or advice") << int(Category::InvestCommend) << 6
+            << titleHasAny({"策略", "投资建议"});
+        QTest::newRow("group: portfolio in the title") << int(Category::InvestGroup) << 7 << titleHasAny({"组合"});
+        QTest::newRow("industry: with an industry") << int(Category::Industry) << 8
+            << ReportRule([](const DemoReport &report) { return !report.trade.isEmpty(); });
+        QTest::newRow("analyse: with a writer") << int(Category::OrganAnalyse) << 9
+            << ReportRule([](const DemoReport &report) { return !report.writer.isEmpty(); });
     }
 
     void categoryConditions()
     {
         QFETCH(int, category);
         QFETCH(int, kind);
-        QFETCH(QString, condition);
+        QFETCH(ReportRule, rule);
         const CategoryInfo info = ReportConditions::category(static_cast<Category>(category));
         QCOMPARE(info.kind, kind);
-        QCOMPARE(info.condition, condition);
+        QString filter;
+        const ReportCondition sent = ReportCondition::parse(ReportConditions::requestWhere(info.condition, filter));
+        QVERIFY2(sent.isValid(), qPrintable(sent.error()));
+        for (const DemoReport &report : sampleReports())
+            QVERIFY2(sent.matches(report) == rule(report), qPrintable(report.title + u'|' + report.writer + u'|'
+                                                                   + report.trade + u'|' + report.pjstockcode));
+    }
+
+    // A class-list entry's term selects the reports of that entry, and only those.
+    void classTermsSelect_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<ReportRule>("rule");
+        const QDate day(2008, 10, 24);
+        QTest::newRow("date: published that day") << 1 << day.toString(QStringLiteral("yyyy-MM-dd"))
+            << ReportRule([day](const DemoReport &report) {
+                   return QDateTime::fromSecsSinceEpoch(report.pubdate).date() == day;
+               });
+        QTest::newRow("rating: that rating") << 5 << QStringLiteral("增持")
+            << ReportRule([](const DemoReport &report) { return report.pjtype == QStringLiteral("增持"); });
+        QTest::newRow("trade: industry containing it") << 8 << QStringLiteral("银行")
+            << ReportRule([](const DemoReport &report) { return report.trade.contains(QStringLiteral("银行")); });
+        for (int kind : {2, 3, 6, 7, 9}) {
+            QTest::addRow("writer kind %d: that writer", kind) << kind << QStringLiteral("北辰证券")
+                << ReportRule([](const DemoReport &report) { return report.writer == QStringLiteral("北辰证券"); });
+        }
+        QTest::newRow("writer with a quote") << 9 << "O'Neil"
+            << ReportRule([](const DemoReport &report) { return report.writer == QStringLiteral("O'Neil"); });
+        QTest::newRow("trade with quotes") << 8 << "x'or'1'='1"
+            << ReportRule([](const DemoReport &report) { return report.trade.contains(QStringLiteral("x'or'1'='1")); });
+    }
+
+    void classTermsSelect()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, caption);
+        QFETCH(ReportRule, rule);
+        const ReportCondition term = ReportCondition::parse(classTerm(kind, caption));
+        QVERIFY2(term.isValid(), qPrintable(term.error()));
+        for (const DemoReport &report : sampleReports())
+            QVERIFY2(term.matches(report) == rule(report), qPrintable(report.title + u'|' + report.writer));
     }
 
     void requestWhere_data()
@@ -98,6 +200,7 @@ private slots:
         QCOMPARE(filter, filterAfter);
     }
 
+    // The terms as written, where the text itself matters: entries that add no term.
     void classTerms_data()
     {
         QTest::addColumn<int>("kind");

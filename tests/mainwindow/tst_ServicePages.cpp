@@ -11,9 +11,12 @@
 #include "mainwindow/aboutunit.h"
 #include "platform/ShortDate.h"
 #include "service/UserInfo.h"
+#include "platform/Clock.h"
 #include "support/DemoService.h"
 #include "support/EventLoopWait.h"
+#include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
@@ -30,6 +33,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVideoWidget>
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 
 #include <functional>
@@ -40,7 +44,9 @@ namespace {
 const QString Module = QStringLiteral("/member/modules/stock/pro/");
 
 // Runs an action on the next modal window that is not a message box, once it is up. A window
-// that is still open after ten seconds is closed, so a failing check cannot hang the test.
+// that is still open after ten seconds is closed, so a failing check cannot hang the test. The
+// windows it drives (the browser window, the about box) are real modal dialogs with loops of
+// their own; message boxes are answered in advance by MessageBoxAnswers.
 class ModalDriver : public QObject
 {
 public:
@@ -67,18 +73,6 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
 };
-
-// Logs in with the demo account as soon as the login dialog's button is usable.
-bool logIn(QWidget *dialog)
-{
-    auto *button = dialog->findChild<QAbstractButton *>(QStringLiteral("LoginButton"));
-    if (!button || !button->isEnabled())
-        return false;
-    dialog->findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(QStringLiteral("demo"));
-    dialog->findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(QStringLiteral("stock888"));
-    button->click();
-    return true;
-}
 
 QString runScript(QWebEngineView *view, const QString &script)
 {
@@ -118,6 +112,8 @@ private slots:
     void videoCommands();
     void profilePage();
     void aboutBox();
+    void helpCommandsOpenTheirPages_data();
+    void helpCommandsOpenTheirPages();
 
 private:
     QString address(const QString &path) const { return m_demo->baseUrl() + path; }
@@ -144,7 +140,7 @@ void ServicePagesTest::initTestCase()
     QCOMPARE(m_window->HomeLayer->text(), QStringLiteral("正在载入,请稍候"));
     QSignalSpy progress(m_window->HomeBrowser, &QWebEngineView::loadProgress);
     QSignalSpy loaded(m_window->HomeBrowser, &QWebEngineView::loadFinished);
-    ModalDriver login(logIn);
+    const LoginDriver login(LoginDriver::demoUser(), LoginDriver::demoPassword());
     m_window->show();
     QVERIFY(LoggedIn);
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -269,17 +265,25 @@ void ServicePagesTest::historyDateEdits()
     m_window->command("N6")->trigger();
     QVERIFY(waitForDocked(Module + "tradehelp/index.php", "操盘必读"));
 
-    const QDate past = QDate::currentDate().addDays(-2);
+    // The client's today is a day of the test's choosing.
+    const QDate today(2026, 5, 20);
+    Clock::setFixed(QDateTime(today, QTime(9, 30)));
+    const QDate past = today.addDays(-2);
     m_window->bsSkinDateEdit6->setDate(past);
     QVERIFY(waitForDocked(Module + "tradehelp/index.php?date=" + ShortDate::dateToStr(past),
                           "操盘必读 date=" + past.toString(Qt::ISODate)));
 
     MessageBoxAnswers answers;
-    m_window->bsSkinDateEdit6->setDate(QDate::currentDate().addDays(1));
+    m_window->bsSkinDateEdit6->setDate(today.addDays(1));
     QCOMPARE(answers.texts(), QStringList{QStringLiteral("日期输入错误")});
-    QCOMPARE(m_window->bsSkinDateEdit6->date(), QDate::currentDate());
-    const QString today = ShortDate::dateToStr(QDate::currentDate());
-    QVERIFY(waitForDocked(Module + "tradehelp/index.php?date=" + today, "操盘必读 date=" + today));
+    QCOMPARE(m_window->bsSkinDateEdit6->date(), today);
+    const QString shown = ShortDate::dateToStr(today);
+    QVERIFY(waitForDocked(Module + "tradehelp/index.php?date=" + shown, "操盘必读 date=" + today.toString(Qt::ISODate)));
+    // Up to today itself, a date is no error.
+    m_window->bsSkinDateEdit6->setDate(past);
+    m_window->bsSkinDateEdit6->setDate(today);
+    QCOMPARE(answers.texts().size(), 1);
+    Clock::reset();
 }
 
 void ServicePagesTest::escapeEmptiesThePage()
@@ -363,11 +367,23 @@ void ServicePagesTest::homeLinksOfTheMarketPages()
 
     m_window->showPage(m_window->HomePage);
     DiagStockCode.clear();
+    // The window's answer to the link is given at once: cancelled, with nothing opened.
     QVERIFY(m_window->HomeBrowserBeforeNavigate2(written));
-    clickHomeLink(link);
-    QTRY_COMPARE(m_window->FunTabs->currentWidget(), m_window->page(target));
-    QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
+    if (target == QLatin1String("HomePage")) {
+        handlePostedEvents();   // the link's commands are queued: let them run
+        QCOMPARE(m_window->FunTabs->currentWidget(), m_window->HomePage);
+    } else {
+        QTRY_COMPARE(m_window->FunTabs->currentWidget(), m_window->page(target));
+        m_window->showPage(m_window->HomePage);
+    }
     QVERIFY(DiagStockCode.isEmpty());
+    // In the page, the click on the link itself is cancelled as it happens.
+    QCOMPARE(runScript(m_window->HomeBrowser,
+                       QStringLiteral("document.getElementById('%1').dispatchEvent("
+                                      "new MouseEvent('click', {bubbles: true, cancelable: true})) ? 'followed' : 'cancelled'")
+                           .arg(link)),
+             QStringLiteral("cancelled"));
+    QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
 }
 
 void ServicePagesTest::openzdInAQueryIsIntercepted()
@@ -385,11 +401,13 @@ void ServicePagesTest::openzdInAQueryIsIntercepted()
     QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
     m_window->showPage(m_window->HomePage);
 
-    // The same page without the text is followed.
+    // The same page without the text is followed. Navigations are handled in order, so the
+    // page it replaces shows that the first one never went through.
     QSignalSpy loaded(m_window->HomeBrowser, &QWebEngineView::loadFinished);
     runScript(m_window->HomeBrowser, QStringLiteral("location.href = '%1'; true").arg(plain));
-    QVERIFY(loaded.wait(10000));
-    QCOMPARE(m_window->HomeBrowser->url().toString(), address(plain));
+    QVERIFY(waitUntil([&] { return m_window->HomeBrowser->url().toString() == address(plain) && !loaded.isEmpty(); },
+                      10000));
+    QCOMPARE(m_window->HomeBrowser->history()->backItem().url().toString(), address(Module + "home/index.html"));
     QVERIFY(homeReload());
 }
 
@@ -444,6 +462,7 @@ void ServicePagesTest::aboutBox()
     QString phone;
     QString link;
     QSize size;
+    const ShellRecorder shell;
     ModalDriver driver([&](QWidget *modal) {
         auto *about = qobject_cast<TfrmAbout *>(modal);
         if (!about)
@@ -451,6 +470,7 @@ void ServicePagesTest::aboutBox()
         size = about->size();
         phone = about->Phone->text();
         link = about->UrlLink->toolTip();
+        emit about->UrlLink->linkActivated(QStringLiteral("#"));   // a click on the link
         about->reject();
         return true;
     });
@@ -458,6 +478,27 @@ void ServicePagesTest::aboutBox()
     QCOMPARE(size, QSize(310, 183));
     QVERIFY(!phone.isEmpty());
     QCOMPARE(link, address("/help/software.html"));
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address("/help/software.html"))});
+}
+
+void ServicePagesTest::helpCommandsOpenTheirPages_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("manual") << "N43" << "/help/manual.html";
+    QTest::newRow("service site") << "N45" << "/help/service.html";
+    QTest::newRow("software page") << "N46" << "/help/software.html";
+}
+
+// The maker's pages open in the desktop's browser: what is handed over is recorded.
+void ServicePagesTest::helpCommandsOpenTheirPages()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, path);
+    const ShellRecorder shell;
+    m_window->command(command)->trigger();
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address(path))});
+    QVERIFY(shell.started().isEmpty());
 }
 
 int main(int argc, char *argv[])

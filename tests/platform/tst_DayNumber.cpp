@@ -50,6 +50,8 @@ void TestDayNumber::roundsToMilliseconds()
     // Just short of midnight rounds into the next day.
     QCOMPARE(DayNumber::toDateTime(45293.9999999999),
              QDateTime(QDate(2024, 1, 3), QTime(0, 0), Qt::LocalTime));
+    QCOMPARE(DayNumber::toDate(45293.9999999999), QDate(2024, 1, 3));
+    QCOMPARE(DayNumber::toDate(-1.9999999999), QDate(1899, 12, 28));
 }
 
 void TestDayNumber::invalidInput()

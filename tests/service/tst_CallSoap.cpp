@@ -6,6 +6,7 @@
 #include "service/SoapThreadList.h"
 #include "service/appserver.h"
 #include "support/DemoService.h"
+#include "support/FreePort.h"
 #include "support/TempProgramFolder.h"
 
 #include <QElapsedTimer>
@@ -31,19 +32,13 @@ QStringList demoUser(const QStringList &more = {})
     return QStringList{QStringLiteral("demo"), QStringLiteral("stock888")} + more;
 }
 
-int freePort()
-{
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost, 0);
-    return server.serverPort();
-}
 
 // Debian's tinyproxy on a free loopback port, demanding a user name and password when given.
 class TinyProxy
 {
 public:
     TinyProxy(const QString &user = {}, const QString &password = {})
-        : m_port(freePort())
+        : m_port(freeLocalPort())
     {
         const QString config = m_dir.filePath(QStringLiteral("tinyproxy.conf"));
         QFile file(config);
@@ -183,9 +178,9 @@ private slots:
     void resultReading_data();
     void resultReading();
     void nestedCallFinishesBeforeOuterResumes();
-    void eventsKeepTheCallWaiting();
+    void shutDownAbortsAHangingRequest();
     void silenceGivesUpAfterWaitingForTheWorker();
-    void quietModalLoopInsideTheWaitDoesNotGiveUp();
+    void eventsKeepTheCallWaiting();
     void proxyWithUserAndPassword();
     void systemProxyWhenTheRunNamesNone();
     void oversizedAnswerIsEmptyReply();
@@ -211,6 +206,7 @@ void TestCallSoap::initTestCase()
 
 void TestCallSoap::cleanup()
 {
+    SetSoapQuietLimit(0);
     m_demo->setDelay(0);
     m_demo->get(QStringLiteral("/demo/control?fault="));
     m_demo->setVersion(QStringLiteral("1.0"));
@@ -315,9 +311,9 @@ void TestCallSoap::clientGoneBeforeADelayedAnswer()
     QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
     QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
     delete reply;
-    QTest::qWait(700);  // the answer falls due with nobody left to take it
 
-    QVERIFY(m_demo->setDelay(0));
+    // The demo answers in the order the requests came, after the same delay: this answer comes
+    // after the first one fell due with nobody left to take it.
     QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QStringLiteral("OK"));
 }
 
@@ -409,42 +405,58 @@ void TestCallSoap::nestedCallFinishesBeforeOuterResumes()
     QCOMPARE(order, (QStringList{"inner OK", "outer OK"}));
 }
 
-void TestCallSoap::eventsKeepTheCallWaiting()
+void TestCallSoap::shutDownAbortsAHangingRequest()
 {
-    QVERIFY(m_demo->setDelay(5800));
-    QTimer ticker;
-    ticker.start(1000);
-    QElapsedTimer timer;
-    timer.start();
-    QCOMPARE(SplitLines(CallSoap(QStringLiteral("logout"), demoUser())).value(0), QStringLiteral("OK"));
-    QVERIFY(timer.elapsed() >= 5700);
+    // The service holds its answer far longer than any shut-down may take.
+    QVERIFY(m_demo->setDelay(25000));
+    const int before = m_demo->callCount(QStringLiteral("logout"));
+    QVERIFY(before >= 0);
+    bool cleared = false;
+    bool asking = false;
+    QTimer quit;
+    // Once the request has reached the service, the window closes (as the main window does on
+    // 退出) while the call still waits.
+    connect(&quit, &QTimer::timeout, this, [&] {
+        if (asking || SoapThreadList.count() == 0)
+            return;
+        asking = true;   // the question to the demo runs a loop of its own
+        const bool received = m_demo->callCount(QStringLiteral("logout")) > before;
+        asking = false;
+        if (!received || !quit.isActive())
+            return;
+        quit.stop();
+        ClearSoapThreadList();
+        cleared = true;
+    });
+    quit.start(10);
+    // Aborted rather than waited for: the answer the service would give ("OK") never comes.
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
+    QVERIFY(cleared);
 }
 
+// The wait itself is tested on its own (tst_NestedWait); here, that a call that gives up
+// returns an empty reply only once its worker has ended, and that the limit is the call's.
 void TestCallSoap::silenceGivesUpAfterWaitingForTheWorker()
 {
-    QVERIFY(m_demo->setDelay(5800));
+    SetSoapQuietLimit(200);
+    QVERIFY(m_demo->setDelay(800));
+    const int before = m_demo->callCount(QStringLiteral("logout"));
     QElapsedTimer timer;
     timer.start();
-    // The service does answer, but only after the call has given up at 5000 ms of silence;
-    // the call then still waits for its worker.
     QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
-    QVERIFY2(timer.elapsed() >= 5700, qPrintable(QString::number(timer.elapsed())));
+    // The answer cannot come before the demo's delay: the call waited for it.
+    QVERIFY2(timer.elapsed() >= 800, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(m_demo->callCount(QStringLiteral("logout")), before + 1);
+    QCOMPARE(SoapThreadList.count(), 0);
 }
 
-void TestCallSoap::quietModalLoopInsideTheWaitDoesNotGiveUp()
+void TestCallSoap::eventsKeepTheCallWaiting()
 {
-    QVERIFY(m_demo->setDelay(5800));
-    // A handler run during the wait opens a loop of its own (as a modal message box does) that
-    // sees no event for longer than 5000 ms; the waiting call resumes only after it.
-    bool modalEnded = false;
-    QTimer::singleShot(200, [&modalEnded] {
-        QEventLoop modal;
-        QTimer::singleShot(5500, &modal, &QEventLoop::quit);
-        modal.exec();
-        modalEnded = true;
-    });
+    SetSoapQuietLimit(200);
+    QVERIFY(m_demo->setDelay(800));
+    QTimer ticker;
+    ticker.start(50);
     QCOMPARE(SplitLines(CallSoap(QStringLiteral("logout"), demoUser())).value(0), QStringLiteral("OK"));
-    QVERIFY(modalEnded);
 }
 
 void TestCallSoap::proxyWithUserAndPassword()

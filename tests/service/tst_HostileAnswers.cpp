@@ -89,9 +89,11 @@ void TestHostileAnswers::endlessBodyStopsAtTheCap()
     QVERIFY(server.isListening());
     QCOMPARE(callThrough(server), QString());
     QTRY_VERIFY(server.clientLeftEarly());
-    // The client reads no more than the cap, plus what the system's socket buffers and the
-    // request's read buffer hold: it stops the server, not the server's limit.
-    constexpr qint64 slack = 16 * 1024 * 1024;
+    // The client hangs up soon after the cap, long before the server's own limit of 1 GiB. What
+    // the server counts as sent includes what its socket and the system still buffer when the
+    // client leaves, which grows with the machine's load; the client's own peak memory is
+    // measured by bench_hostile_memory.
+    constexpr qint64 slack = 128 * 1024 * 1024;
     QVERIFY2(server.answerBytesSent() <= TSoapThread::MaxReplyBytes + slack,
              qPrintable(QString::number(server.answerBytesSent())));
     QVERIFY(server.answerBytesSent() > TSoapThread::MaxReplyBytes);

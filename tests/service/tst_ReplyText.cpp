@@ -14,8 +14,8 @@ private slots:
     void plainLines();
     void status_data();
     void status();
-    void interfaceAndDispatch();
-    void registeredSoapActions();
+    void dispatch();
+    void registration();
 };
 
 void TestReplyText::split_data()
@@ -120,39 +120,25 @@ void TestReplyText::status()
     QCOMPARE(IsStatus(line, status), matches);
 }
 
-void TestReplyText::interfaceAndDispatch()
+// The table itself is checked against the service's description in tst_ServiceInterface;
+// here, which of its operations the request thread runs, and how names are matched.
+void TestReplyText::dispatch()
 {
-    const QList<TServiceOperation> &operations = ServiceInterface();
-    QCOMPARE(operations.size(), 25);
-    QCOMPARE(operations.first().name, QStringLiteral("login"));
-    QCOMPARE(operations.at(12).name, QStringLiteral("getver"));
-    QCOMPARE(operations.last().name, QStringLiteral("gettechflag"));
-    QCOMPARE(operations.at(3).parameters,
-             (QStringList{"username", "password", "typeid", "page", "pagesize", "where"}));
-    QCOMPARE(operations.at(7).parameters, (QStringList{"username", "oldpwd", "newpwd"}));
-
-    int dispatched = 0;
-    for (const TServiceOperation &operation : operations)
-        dispatched += operation.dispatched ? 1 : 0;
-    QCOMPARE(dispatched, 24);
-
     QVERIFY(FindDispatchedOperation(QStringLiteral("GetContentList2")));
     QCOMPARE(FindDispatchedOperation(QStringLiteral("LOGIN"))->name, QStringLiteral("login"));
+    // Declared by the service, but unknown to the request thread.
     QVERIFY(!FindDispatchedOperation(QStringLiteral("getver")));
     QVERIFY(!FindDispatchedOperation(QStringLiteral("logn")));
     QVERIFY(!FindDispatchedOperation(QString()));
+    for (const TServiceOperation &operation : ServiceInterface())
+        QCOMPARE(FindDispatchedOperation(operation.name) != nullptr, operation.name != QLatin1String("getver"));
 }
 
-void TestReplyText::registeredSoapActions()
+void TestReplyText::registration()
 {
-    const QString actions = RegisteredSoapActions();
-    QVERIFY(actions.startsWith(QStringLiteral("|urn:Plindor#login|urn:Plindor#userinfo|urn:Plindor#getcontentlist|"
-                                              "urn:Plindor#getcontentlist2|urn:Plindor#getcontent|")));
-    QVERIFY(actions.endsWith(QStringLiteral("|urn:Plindor#gettechflag")));
-    QCOMPARE(actions.count(u'|'), 24);
-    QVERIFY(!actions.contains(QStringLiteral("getconlistbykeyword")));
     QCOMPARE(ServiceNamespace(), QStringLiteral("urn:Plindor"));
     QCOMPARE(ServiceEncoding(), QStringLiteral("ISO-8859-1"));
+    QCOMPARE(SoapActionFor(QStringLiteral("login")), QStringLiteral("urn:Plindor#login"));
 }
 
 QTEST_GUILESS_MAIN(TestReplyText)

@@ -18,3 +18,10 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
     loop.exec();
     return condition();
 }
+
+bool handlePostedEvents(int timeoutMs)
+{
+    bool through = false;
+    QTimer::singleShot(0, [&through] { through = true; });
+    return waitUntil([&through] { return through; }, timeoutMs);
+}

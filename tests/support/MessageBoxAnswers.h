@@ -5,7 +5,8 @@
 
 // Answers the client's message boxes (desktop/MessageBox) before they open, for as long as it
 // lives: each box takes the next answer in line (QMessageBox::Ok, Yes, No...), or its default
-// button when none is left, without being shown; what it would have shown is recorded.
+// button when none is left, without being shown; what it would have shown is recorded. One
+// lives at a time: a new one starts a new record.
 class MessageBoxAnswers
 {
 public:

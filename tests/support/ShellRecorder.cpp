@@ -8,8 +8,8 @@ ShellRecorder::ShellRecorder()
         m_opened.append(url);
         return true;
     });
-    Shell::setStarter([this](const QString &program, const QStringList &arguments) {
-        m_started.append({program, arguments});
+    Shell::setStarter([this](const QString &program, const QStringList &arguments, const QString &workingDirectory) {
+        m_started.append({program, arguments, workingDirectory});
         return true;
     });
 }

@@ -13,6 +13,7 @@ public:
     {
         QString program;
         QStringList arguments;
+        QString workingDirectory;
     };
 
     ShellRecorder();

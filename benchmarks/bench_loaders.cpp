@@ -1,0 +1,195 @@
+// The client's own work per refresh, from the reply in hand to the file written and the chart
+// drawn, measured directly on the main thread (no service call):
+// - a day load of 5,000 rows (unpack, read, the day file rewritten, LoadStock), beside its
+//   floor: unpacking the same reply with ZipString plus one plain split. Goal: at most 3x.
+// - a minute load of a whole day (240 records) with the minute chart redrawn, beside
+//   QCustomPlot's own replot of the same points. Goal: at most 1.5x.
+// Both loads write into an empty cache folder, as a first load of the day does.
+
+#include "charts/DataFile.h"
+#include "charts/DayChartState.h"
+#include "charts/DrawStockUnit.h"
+#include "charts/QuoteLoaders.h"
+#include "charts/TickChart.h"
+#include "platform/AppPath.h"
+#include "platform/Clock.h"
+#include "platform/Gbk.h"
+#include "platform/ShortDate.h"
+#include "service/StringZip.h"
+#include "support/BenchGoal.h"
+#include "support/Median.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int DayRows = 5000;
+constexpr int MinuteRows = 240;
+constexpr int Runs = 31;
+const QDateTime Now(QDate(2026, 12, 11), QTime(15, 10));
+
+quint32 g_state = 20261211;
+quint32 next()
+{
+    g_state = g_state * 1664525u + 1013904223u;
+    return g_state >> 8;
+}
+
+QString price(quint32 cents)
+{
+    return QString::number(cents / 100.0, 'f', 2);
+}
+
+// Day rows as the service writes them: code|date|open|high|low|close|volume|turnover|sb1..sb10.
+QString dayReplyText(const QString &code)
+{
+    QStringList rows;
+    QDate date(2007, 1, 1);
+    for (int i = 0; i < DayRows; ++i) {
+        while (date.dayOfWeek() > 5)
+            date = date.addDays(1);
+        const quint32 close = 1000 + next() % 2000;
+        QStringList fields{code, date.toString(QStringLiteral("yyyy-MM-dd")), price(close - 10), price(close + 30),
+                           price(close - 40), price(close), QString::number(next() % 90000000),
+                           QString::number(next() % 900000000)};
+        for (int s = 0; s < 4; ++s)
+            fields.append(QString::number(int(next() % 200) - 100));
+        for (int s = 4; s < 10; ++s)
+            fields.append(price(next() % 5000));
+        rows.append(fields.join(u'|'));
+        date = date.addDays(1);
+    }
+    return rows.join(u'^');
+}
+
+// A whole day of minute rows: code|time|price|average|turnover|volume|day volume|3 bids|3 asks.
+QString minuteReplyText(const QString &code)
+{
+    QStringList rows;
+    QTime time(9, 30);
+    for (int i = 0; i < MinuteRows; ++i) {
+        if (time == QTime(11, 30))
+            time = QTime(13, 0);
+        const quint32 cents = 2700 + next() % 60;
+        QStringList fields{code, QDateTime(Now.date(), time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                           price(cents), QString::number(cents / 100.0, 'f', 3), QString::number(next() % 9000000),
+                           QString::number(next() % 9000), QString::number(i * 3000)};
+        for (int level = 0; level < 6; ++level) {
+            fields.append(price(cents + level));
+            fields.append(QString::number(next() % 500));
+        }
+        rows.append(fields.join(u'|'));
+        time = time.addSecs(60);
+    }
+    return rows.join(u'^');
+}
+
+QString packed(const QString &text)
+{
+    return QString::fromLatin1(ZipString(Gbk::encode(text), true));
+}
+
+double msOf(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return timer.nsecsElapsed() / 1e6;
+}
+
+// The medians of the work and of its baseline, timed in turn, so that both see the same load
+// of the machine.
+std::pair<double, double> medianPair(const std::function<void()> &work, const std::function<void()> &baseline)
+{
+    QList<double> works;
+    QList<double> baselines;
+    for (int run = 0; run < Runs; ++run) {
+        works.append(msOf(work));
+        baselines.append(msOf(baseline));
+    }
+    return {median(works), median(baselines)};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+    Clock::setFixed(Now);
+    QTemporaryDir folder;
+    AppPath = folder.path() + u'/';
+    QDir().mkpath(AppPath + QStringLiteral("Data/kdata"));
+    const QString code = QStringLiteral("SH600000");
+
+    TDrawStockForm form;
+    form.resize(1000, 700);
+    form.QuotaPage->setCurrentIndex(1);
+    form.show();
+    form.LoadStock(code);
+    form.FQuote.PrevClose = 27.3f;
+    form.FQuote.Price = 27.4f;
+
+    // Day load of 5,000 rows into an empty cache (index 0).
+    const QString dayReply = packed(dayReplyText(code));
+    const QByteArray dayBytes = dayReply.toLatin1();
+    qsizetype parts = 0;
+    const auto [dayLoad, dayFloor] = medianPair(
+        [&] {
+            QFile::remove(CacheFileName(code, QStringLiteral("day")));
+            QList<TDayData> days = HeldDayRecords(code, QStringLiteral("day"));
+            TakeDayReply(code, QStringLiteral("day"), days, 0, dayReply);
+            form.LoadStock(code);
+        },
+        [&] { parts = ZipString(dayBytes, false).split('^').size(); });
+    if (form.State().Count() != DayRows || parts != DayRows) {
+        std::fprintf(stderr, "day load kept %d records, the floor split %lld, not %d\n", form.State().Count(),
+                     qlonglong(parts), DayRows);
+        return 2;
+    }
+
+    // Minute load of a whole day with the chart redrawn, into an empty cache like the day load.
+    const QString minuteReply = packed(minuteReplyText(code));
+    const auto [minuteLoad, replot] = medianPair(
+        [&] {
+            QFile::remove(CacheFileName(code, QStringLiteral("tik")));
+            form.State().FTicks.clear();
+            TakeMinuteReply(form, code, 0, minuteReply);
+        },
+        [&] { form.TickChart->replot(); });
+    // For information: the same over a minute file that is already there. Replacing a file by a
+    // rename makes ext4 allocate and start writing the new one at once, which on a busy disk
+    // costs more than all the rest.
+    const auto [minuteReplacing, replotBeside] = medianPair(
+        [&] {
+            form.State().FTicks.clear();
+            TakeMinuteReply(form, code, 0, minuteReply);
+        },
+        [&] { form.TickChart->replot(); });
+    if (form.State().FTicks.size() != MinuteRows || form.TickChart->PriceSer->dataCount() != MinuteRows) {
+        std::fprintf(stderr, "minute load kept %lld records\n", qlonglong(form.State().FTicks.size()));
+        return 2;
+    }
+
+    const double dayRatio = dayLoad / dayFloor;
+    const double minuteRatio = minuteLoad / replot;
+    std::printf("day load of %d rows:   %.3f ms; floor (ZipString + split) %.3f ms; ratio %.2f (goal <= 3)\n",
+                DayRows, dayLoad, dayFloor, dayRatio);
+    std::printf("minute load of %d rows: %.3f ms; QCustomPlot replot %.3f ms; ratio %.2f (goal <= 1.5)\n",
+                MinuteRows, minuteLoad, replot, minuteRatio);
+    std::printf("(minute load replacing the file: %.3f ms beside a replot of %.3f ms; not a goal)\n",
+                minuteReplacing, replotBeside);
+    const int day = reportGoal("bench_loaders", dayRatio <= 3.0,
+                               QStringLiteral("day load of 5,000 rows <= 3 x ZipString + split"),
+                               QStringLiteral("%1 x").arg(dayRatio, 0, 'f', 2));
+    const int minute = reportGoal("bench_loaders", minuteRatio <= 1.5,
+                                  QStringLiteral("minute load of 240 rows with the redraw <= 1.5 x replot"),
+                                  QStringLiteral("%1 x").arg(minuteRatio, 0, 'f', 2));
+    return day | minute;
+}

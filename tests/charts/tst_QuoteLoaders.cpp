@@ -1,0 +1,618 @@
+// The quote loaders and the refresh of the chart window against the real demo service with its
+// clock fixed at the end of a trading day: what each request carries, what reaches the cache
+// files (read back byte for byte), the minute chart, the quote box, the read-out, the nested
+// waits, the company-file page and the click on the rating chart.
+
+#include "charts/ChartHost.h"
+#include "charts/DataFile.h"
+#include "charts/DrawStockUnit.h"
+#include "charts/QuoteLoaders.h"
+#include "charts/QuoteRows.h"
+#include "charts/QuoteTexts.h"
+#include "charts/RatingChart.h"
+#include "charts/TickChart.h"
+#include "desktop/WebFormUnit.h"
+#include "platform/Clock.h"
+#include "platform/DayNumber.h"
+#include "platform/Error.h"
+#include "platform/ShortDate.h"
+#include "service/ShareUnit.h"
+#include "service/StringZip.h"
+#include "service/UserInfo.h"
+#include "service/appserver.h"
+#include "support/DemoService.h"
+#include "support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QWebEngineView>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Friday 11 December 2026, after the close: the whole day's minutes are there.
+const QDateTime Now(QDate(2026, 12, 11), QTime(15, 10));
+const QString Stock = QStringLiteral("SH600000");
+
+// The main window as the chart window sees it: the gauge and the report search, recorded.
+class RecordingHost : public IChartHost
+{
+public:
+    void beginGauge() override { ++begins; }
+    void endGauge() override { ++ends; }
+    void searchReportsOfStock(const QString &code) override { searched.append(code); }
+
+    int begins = 0;
+    int ends = 0;
+    QStringList searched;
+};
+
+QList<QStringList> rowsOf(const QString &operation, const QString &cmd, const QString &code, int index)
+{
+    const QString reply = CallSoap(operation, {UserInfo.UserName, UserInfo.Password, cmd, code, QString::number(index)});
+    QList<QStringList> rows;
+    for (const QString &row : SplitRows(UnpackReply(reply)))
+        rows.append(SplitFields(row));
+    return rows;
+}
+
+template<typename T>
+T at(const QByteArray &bytes, qsizetype offset)
+{
+    T value;
+    std::memcpy(&value, bytes.constData() + offset, sizeof value);
+    return value;
+}
+
+QByteArray tikBytes(const TArrayTikData &ticks)
+{
+    return QByteArray(reinterpret_cast<const char *>(ticks.constData()), ticks.size() * qsizetype(sizeof(TTikData)));
+}
+
+bool setModified(const QString &path, const QDateTime &time)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+double timeOf(const QString &text)
+{
+    return DayNumber::fromDateTime(QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+} // namespace
+
+class TestQuoteLoaders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void dayLoads_data();
+    void dayLoads();
+    void dayLoadFailures();
+    void missingCacheFolder();
+    void minuteLoads_data();
+    void minuteLoads();
+    void minuteFileAgainstRecordOffsets();
+    void nothingNewSinceLastMinuteLoad();
+    void afternoonShiftAndEndPoint();
+    void flatLineWithoutRecords();
+    void previousCloseZeroKeepsTheRange();
+    void refreshRequests_data();
+    void refreshRequests();
+    void minutePageSwitchRefreshesTwice();
+    void failedQuoteStillLoadsTheDay();
+    void quoteBoxFromTheService();
+    void stockSwitchDuringAWaitDropsTheReply();
+    void refreshAskedDuringAWaitRunsOnceAfter();
+    void readoutOverARecord();
+    void timeAxisLabels();
+    void companyFileAddress();
+    void ratingChartClickSearchesTheStock();
+    void screenshot();
+
+private:
+    QString cache(const QString &code, const QString &extension) const
+    {
+        return m_folder->file(QStringLiteral("Data/kdata/") + code + u'.' + extension);
+    }
+    void removeCaches() const
+    {
+        QDir dir(m_folder->file(QStringLiteral("Data/kdata")));
+        for (const QString &name : dir.entryList(QDir::Files))
+            dir.remove(name);
+    }
+    int calls(const QString &operation) const { return m_demo->callCount(operation); }
+    QString indexSent(const QString &operation) const { return m_demo->lastRequest(operation).value(4); }
+    std::unique_ptr<TDrawStockForm> shownForm(int page = 0) const
+    {
+        auto form = std::make_unique<TDrawStockForm>();
+        form->resize(1000, 700);
+        form->QuotaPage->setCurrentIndex(page);
+        form->show();
+        form->LoadStock(Stock);
+        return form;
+    }
+
+    std::unique_ptr<DemoService> m_demo;
+    std::unique_ptr<TempProgramFolder> m_folder;
+    RecordingHost m_host;
+    QByteArray m_allDays;      // the day file of the stock after a first load
+    TArrayTikData m_allTicks;  // the whole day's minute records of the stock
+};
+
+void TestQuoteLoaders::initTestCase()
+{
+    m_demo = std::make_unique<DemoService>(QStringList{QStringLiteral("--now"), Now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
+    QVERIFY(m_demo->isRunning());
+    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
+    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("Data/kdata"))));
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+    Clock::setFixed(Now);
+    UserInfo.UserName = QStringLiteral("demo");
+    UserInfo.Password = QStringLiteral("stock888");
+    setChartHost(&m_host);
+
+    // The reference: a first load of each kind into an empty cache.
+    TDrawStockForm form;
+    form.LoadStock(Stock);
+    QVERIFY(LoadKData(form, Stock, QStringLiteral("day")));
+    m_allDays = m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
+    QVERIFY(m_allDays.size() > 500 * 72);
+    QVERIFY(LoadTickData(form, Stock));
+    m_allTicks = form.State().FTicks;
+    QCOMPARE(m_allTicks.size(), 241);   // a minute record a minute of both sessions
+}
+
+void TestQuoteLoaders::init()
+{
+    removeCaches();
+    m_host = RecordingHost();
+    m_demo->setDelay(0);
+}
+
+void TestQuoteLoaders::cleanupTestCase()
+{
+    setChartHost(nullptr);
+    Clock::reset();
+}
+
+void TestQuoteLoaders::dayLoads_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<bool>("wholeHistory");
+    QTest::newRow("first load") << 0 << "0" << true;
+    QTest::newRow("500 held, the last one stale") << 500 << "499" << true;
+    QTest::newRow("more held than the service has: a reply without rows") << -5 << "" << false;
+}
+
+void TestQuoteLoaders::dayLoads()
+{
+    QFETCH(int, held);
+    QFETCH(QString, index);
+    QFETCH(bool, wholeHistory);
+    QByteArray before;
+    if (held > 0) {
+        QList<TDayData> days(held);
+        std::memcpy(days.data(), m_allDays.constData(), held * sizeof(TDayData));
+        days.last().Close = -1;   // replaced by the reply's first row
+        days.last().Volume = 12345;
+        before = QByteArray(reinterpret_cast<const char *>(days.constData()), held * qsizetype(sizeof(TDayData)));
+    } else if (held < 0) {
+        before = m_allDays + m_allDays.right(-held * 72);
+        index = QString::number(before.size() / 72 - 1);
+    }
+    if (held != 0) {
+        m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), before);
+        QVERIFY(setModified(cache(Stock, QStringLiteral("day")), Now.addDays(-3)));
+    }
+    const auto form = shownForm();
+    form->State().FPeriod = QStringLiteral("other");
+
+    QVERIFY(LoadKData(*form, Stock, QStringLiteral("day")));
+    QCOMPARE(indexSent(QStringLiteral("getkquotazip")), index);
+    QCOMPARE(form->State().FPeriod, QStringLiteral("day"));
+    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), wholeHistory ? m_allDays : before);
+    // Rewritten also when no row came.
+    QVERIFY(QFileInfo(cache(Stock, QStringLiteral("day"))).lastModified() > Now.addDays(-1));
+    QCOMPARE(m_host.begins, 1);
+    QCOMPARE(m_host.ends, 1);
+}
+
+void TestQuoteLoaders::dayLoadFailures()
+{
+    const QByteArray held = m_allDays.left(72 * 10);
+    const auto form = shownForm();
+    for (const QString &code : {Stock, QStringLiteral("SH699999")})
+        m_folder->writeFile(QStringLiteral("Data/kdata/") + code + QStringLiteral(".day"), held);
+
+    // A code the service does not know: an empty reply.
+    QVERIFY(!LoadKData(*form, QStringLiteral("SH699999"), QStringLiteral("day")));
+    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH699999.day")), held);
+    QCOMPARE(m_host.begins, 1);
+    QCOMPARE(m_host.ends, 1);
+
+    // Refused credentials: a reply that does not unpack reaches the caller, the file untouched.
+    UserInfo.Password = QStringLiteral("wrong");
+    QVERIFY_THROWS_EXCEPTION(Error, LoadKData(*form, Stock, QStringLiteral("day")));
+    UserInfo.Password = QStringLiteral("stock888");
+    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), held);
+    QCOMPARE(m_host.ends, 2);
+}
+
+void TestQuoteLoaders::missingCacheFolder()
+{
+    const QString folder = m_folder->file(QStringLiteral("Data/kdata"));
+    QVERIFY(QDir().rename(folder, folder + QStringLiteral("-away")));
+    const auto form = shownForm(1);
+    const bool day = LoadKData(*form, Stock, QStringLiteral("day"));
+    const bool minutes = LoadTickData(*form, Stock);
+    QVERIFY(QDir().rename(folder + QStringLiteral("-away"), folder));
+    QVERIFY(day);
+    QVERIFY(minutes);
+    QCOMPARE(form->State().FTicks.size(), m_allTicks.size());
+    QVERIFY(!QDir(m_folder->file(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).contains(QStringLiteral("kdata-away")));
+    QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+    // The next load of the same stock goes on from the records held.
+    QVERIFY(!LoadTickData(*form, Stock));
+    QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), QString::number(m_allTicks.size()));
+}
+
+void TestQuoteLoaders::minuteLoads_data()
+{
+    QTest::addColumn<int>("cached");
+    QTest::addColumn<int>("fileAgeDays");
+    QTest::addColumn<bool>("firstRecordYesterday");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<int>("tailBytes");
+    QTest::newRow("no cache") << 0 << 0 << false << "0" << 0;
+    QTest::newRow("today's cache of 100 records") << 100 << 0 << false << "100" << 0;
+    QTest::newRow("today's cache of 100 records and a cut one") << 100 << 0 << false << "100" << 100;
+    QTest::newRow("cache written yesterday") << 100 << 1 << false << "0" << 0;
+    QTest::newRow("today's file whose first record is yesterday's") << 100 << 0 << true << "0" << 0;
+}
+
+void TestQuoteLoaders::minuteLoads()
+{
+    QFETCH(int, cached);
+    QFETCH(int, fileAgeDays);
+    QFETCH(bool, firstRecordYesterday);
+    QFETCH(QString, index);
+    QFETCH(int, tailBytes);
+    if (cached > 0) {
+        TArrayTikData ticks = m_allTicks.mid(0, cached);
+        if (firstRecordYesterday)
+            ticks.first().Time -= 1;
+        // A cut last record counts for nothing.
+        m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"),
+                            tikBytes(ticks) + tikBytes(m_allTicks.mid(cached, 1)).left(tailBytes));
+        QVERIFY(setModified(cache(Stock, QStringLiteral("tik")), Now.addDays(-fileAgeDays).addSecs(-3600)));
+    }
+    const auto form = shownForm(1);
+    QVERIFY(LoadTickData(*form, Stock));
+    QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), index);
+    QCOMPARE(tikBytes(form->State().FTicks), tikBytes(m_allTicks));
+    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(m_allTicks));
+    QCOMPARE(form->TickChart->PriceSer->dataCount(), m_allTicks.size());
+    QCOMPARE(m_host.begins, 1);
+    QCOMPARE(m_host.ends, 1);
+}
+
+void TestQuoteLoaders::minuteFileAgainstRecordOffsets()
+{
+    const auto form = shownForm(1);
+    QVERIFY(LoadTickData(*form, Stock));
+    const QByteArray file = m_folder->readFile(QStringLiteral("Data/kdata/SH600000.tik"));
+    const QList<QStringList> rows = rowsOf(QStringLiteral("getquotazipbyindex"), QStringLiteral("HQMB"), Stock, 0);
+    QCOMPARE(file.size(), rows.size() * 155);
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList &row = rows.at(r);
+        const qsizetype base = r * 155;
+        QCOMPARE(file.mid(base, 23), QByteArray(23, '\0'));
+        QCOMPARE(at<double>(file, base + 23), timeOf(row.at(1)));
+        const auto value = [&](int k) { return at<float>(file, base + 31 + 4 * k); };
+        QCOMPARE(value(5), row.at(2).toFloat());
+        QCOMPARE(value(6), row.at(3).toFloat());
+        QCOMPARE(value(7), row.at(4).toFloat());
+        QCOMPARE(value(8), row.at(5).toFloat());
+        for (int k = 0; k < 6; ++k) {
+            QCOMPARE(value(13 + k), row.at(7 + k).toFloat());
+            QCOMPARE(value(21 + k), row.at(13 + k).toFloat());
+        }
+        for (int k : {0, 1, 2, 3, 4, 9, 10, 11, 12, 19, 20, 27, 28, 29, 30})
+            QCOMPARE(value(k), 0.0f);
+    }
+}
+
+void TestQuoteLoaders::nothingNewSinceLastMinuteLoad()
+{
+    const auto form = shownForm(1);
+    QVERIFY(LoadTickData(*form, Stock));
+    const QDateTime written = QFileInfo(cache(Stock, QStringLiteral("tik"))).lastModified();
+    QVERIFY(setModified(cache(Stock, QStringLiteral("tik")), written.addSecs(-60)));
+    QVERIFY(!LoadTickData(*form, Stock));
+    QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), QString::number(m_allTicks.size()));
+    QCOMPARE(form->State().FTicks.size(), m_allTicks.size());
+    QCOMPARE(QFileInfo(cache(Stock, QStringLiteral("tik"))).lastModified(), written.addSecs(-60));
+    QCOMPARE(m_host.ends, 2);
+}
+
+void TestQuoteLoaders::afternoonShiftAndEndPoint()
+{
+    const auto form = shownForm(1);
+    QVERIFY(LoadTickData(*form, Stock));
+    const TArrayTikData &ticks = form->State().FTicks;
+    const auto keyOf = [&](const QString &time) {
+        for (qsizetype i = 0; i < ticks.size(); ++i) {
+            if (std::abs(ticks.at(i).Time - timeOf(QStringLiteral("2026-12-11 ") + time)) < 1e-7)
+                return (form->TickChart->PriceSer->data()->constBegin() + i)->key;
+        }
+        return -1.0;
+    };
+    QCOMPARE(DayNumber::toDateTime(keyOf(QStringLiteral("11:29:00"))).time(), QTime(11, 29));
+    QCOMPARE(DayNumber::toDateTime(keyOf(QStringLiteral("13:05:00"))).time(), QTime(11, 35));
+    QCOMPARE(form->TickChart->VolEnd->dataCount(), 1);
+    const QCPGraphData end = *form->TickChart->VolEnd->data()->constBegin();
+    QCOMPARE(DayNumber::toDateTime(end.key), QDateTime(Now.date(), QTime(13, 31)));
+    QCOMPARE(end.value, double(ticks.size()));
+    QCOMPARE(DayNumber::toDateTime(form->TickChart->xAxis->range().upper), QDateTime(Now.date(), QTime(13, 31)));
+}
+
+void TestQuoteLoaders::flatLineWithoutRecords()
+{
+    TDrawStockForm form;
+    TQuoteSnapshot quote;
+    quote.Price = 10.2f;
+    form.TickChart->DrawTicks({}, quote);
+    const auto data = form.TickChart->PriceSer->data();
+    QCOMPARE(data->size(), 2);
+    QCOMPARE(DayNumber::toDateTime(data->constBegin()->key), QDateTime(Now.date(), QTime(9, 30)));
+    QCOMPARE(DayNumber::toDateTime((data->constBegin() + 1)->key), QDateTime(Now.date(), QTime(13, 30)));
+    QCOMPARE(data->constBegin()->value, double(10.2f));
+    QCOMPARE(form.TickChart->VolEnd->dataCount(), 0);
+    QCOMPARE(form.TickChart->VolSer->dataCount(), 0);
+}
+
+void TestQuoteLoaders::previousCloseZeroKeepsTheRange()
+{
+    const auto form = shownForm(1);
+    QVERIFY(LoadTickData(*form, Stock));
+    QCOMPARE(form->TickChart->PriceRange(), QCPRange(7.5, 200));
+    QCOMPARE(form->TickChart->midline->dataCount(), 0);
+
+    QVERIFY(LoadQuote(*form, Stock));
+    QVERIFY(form->FQuote.PrevClose > 0);
+    form->State().FTicks.clear();
+    QVERIFY(LoadTickData(*form, Stock));
+    QCOMPARE(form->TickChart->PriceRange(), QCPRange(0.89 * form->FQuote.PrevClose, 1.11 * form->FQuote.PrevClose));
+    QCOMPARE(form->TickChart->midline->dataCount(), m_allTicks.size());
+}
+
+void TestQuoteLoaders::refreshRequests_data()
+{
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("quotes");
+    QTest::addColumn<int>("dayLoads");
+    QTest::addColumn<int>("minuteLoads");
+    QTest::newRow("hidden") << false << 0 << 0 << 0 << 0;
+    QTest::newRow("day page") << true << 0 << 1 << 1 << 0;
+    QTest::newRow("minute page") << true << 1 << 1 << 0 << 1;
+}
+
+void TestQuoteLoaders::refreshRequests()
+{
+    QFETCH(bool, visible);
+    QFETCH(int, page);
+    QFETCH(int, quotes);
+    QFETCH(int, dayLoads);
+    QFETCH(int, minuteLoads);
+    const auto form = shownForm(page);
+    form->setVisible(visible);
+    const int quotesBefore = calls(QStringLiteral("getquotazip"));
+    const int daysBefore = calls(QStringLiteral("getkquotazip"));
+    const int minutesBefore = calls(QStringLiteral("getquotazipbyindex"));
+    form->RefreshTimer->start();
+    form->RefreshTimerTimer();
+    QVERIFY(!form->RefreshTimer->isActive());
+    QCOMPARE(calls(QStringLiteral("getquotazip")) - quotesBefore, quotes);
+    QCOMPARE(calls(QStringLiteral("getkquotazip")) - daysBefore, dayLoads);
+    QCOMPARE(calls(QStringLiteral("getquotazipbyindex")) - minutesBefore, minuteLoads);
+    // The day page shows the records just loaded.
+    if (dayLoads)
+        QCOMPARE(form->State().Count(), int(m_allDays.size() / 72));
+    if (minuteLoads)
+        QCOMPARE(form->State().FTicks.size(), m_allTicks.size());
+}
+
+void TestQuoteLoaders::minutePageSwitchRefreshesTwice()
+{
+    const auto form = shownForm(0);
+    const int quotesBefore = calls(QStringLiteral("getquotazip"));
+    const int minutesBefore = calls(QStringLiteral("getquotazipbyindex"));
+    const int daysBefore = calls(QStringLiteral("getkquotazip"));
+    QVERIFY(form->TkShow->isVisible());
+    QTest::mouseClick(form->TkShow, Qt::LeftButton);
+    QCOMPARE(form->QuotaPage->currentIndex(), 1);
+    QCOMPARE(calls(QStringLiteral("getquotazip")) - quotesBefore, 2);
+    QCOMPARE(calls(QStringLiteral("getquotazipbyindex")) - minutesBefore, 2);
+    QCOMPARE(calls(QStringLiteral("getkquotazip")) - daysBefore, 0);
+    // And back: one refresh of the day page.
+    QTest::mouseClick(form->KShow, Qt::LeftButton);
+    QCOMPARE(form->QuotaPage->currentIndex(), 0);
+    QCOMPARE(calls(QStringLiteral("getquotazip")) - quotesBefore, 3);
+    QCOMPARE(calls(QStringLiteral("getkquotazip")) - daysBefore, 1);
+}
+
+void TestQuoteLoaders::failedQuoteStillLoadsTheDay()
+{
+    const auto form = shownForm(0);
+    form->LoadStock(QStringLiteral("SH699999"));   // unknown to the service
+    form->xjCaption->setText(QStringLiteral("0.0"));
+    const int daysBefore = calls(QStringLiteral("getkquotazip"));
+    form->RefreshTimerTimer();
+    QCOMPARE(calls(QStringLiteral("getkquotazip")) - daysBefore, 1);
+    QCOMPARE(indexSent(QStringLiteral("getkquotazip")), QStringLiteral("0"));
+    QCOMPARE(form->xjCaption->text(), QStringLiteral("0.0"));
+}
+
+void TestQuoteLoaders::quoteBoxFromTheService()
+{
+    const auto form = shownForm(0);
+    form->RefreshTimerTimer();
+    const QStringList snapshot = SplitFields(UnpackReply(
+        CallSoap(QStringLiteral("getquotazip"), {UserInfo.UserName, UserInfo.Password, QStringLiteral("HQ0"), Stock})));
+    QCOMPARE(snapshot.size(), 37);
+    const float price = snapshot.at(9).toFloat();
+    const float prevClose = snapshot.at(5).toFloat();
+    QCOMPARE(form->xjCaption->text(), QuoteTexts::TwoDecimals(price));
+    QCOMPARE(form->jkCaption->text(), QuoteTexts::TwoDecimals(snapshot.at(6).toFloat()));
+    QCOMPARE(form->zgCaption->text(), QuoteTexts::TwoDecimals(snapshot.at(7).toFloat()));
+    QCOMPARE(form->zuidCaption->text(), QuoteTexts::TwoDecimals(snapshot.at(8).toFloat()));
+    QCOMPARE(form->zdCaption->text(), QuoteTexts::TwoDecimals(double(price) - prevClose));
+    QCOMPARE(form->m1Caption->text(), QuoteTexts::TwoDecimals(snapshot.at(17).toFloat()));
+    QCOMPARE(form->mai1Caption->text(), QuoteTexts::TwoDecimals(snapshot.at(27).toFloat()));
+    QVERIFY(form->zfCaption->text().endsWith(u'%'));
+    const QColor expected = ColorFromTColor(price - prevClose >= 0 ? clRed : 0x00008000);
+    for (QLabel *label : {form->xjCaption, form->zlCaption, form->mai1Caption})
+        QCOMPARE(label->palette().color(QPalette::WindowText), expected);
+}
+
+void TestQuoteLoaders::stockSwitchDuringAWaitDropsTheReply()
+{
+    const auto form = shownForm(1);
+    m_demo->setDelay(500);
+    bool switched = false;
+    QTimer::singleShot(150, form.get(), [&] {
+        form->LoadStock(QStringLiteral("SZ000001"));
+        switched = true;
+    });
+    QVERIFY(!LoadTickData(*form, Stock));
+    QVERIFY(switched);
+    QCOMPARE(form->State().FCode, QStringLiteral("SZ000001"));
+    QVERIFY(form->State().FTicks.isEmpty());
+    QVERIFY(!QFile::exists(cache(Stock, QStringLiteral("tik"))));
+    QCOMPARE(form->TickChart->PriceSer->dataCount(), 0);
+
+    // The same for a quote: the new stock's box keeps what it had.
+    QTimer::singleShot(150, form.get(), [&] { form->LoadStock(Stock); });
+    form->FQuote = TQuoteSnapshot();
+    QVERIFY(!LoadQuote(*form, QStringLiteral("SZ000001")));
+    QCOMPARE(form->FQuote.Price, 0.0f);
+    QCOMPARE(m_host.begins, m_host.ends);
+}
+
+void TestQuoteLoaders::refreshAskedDuringAWaitRunsOnceAfter()
+{
+    const auto form = shownForm(1);
+    m_demo->setDelay(300);
+    const int quotesBefore = calls(QStringLiteral("getquotazip"));
+    const int minutesBefore = calls(QStringLiteral("getquotazipbyindex"));
+    int asked = 0;
+    QTimer::singleShot(100, form.get(), [&] {
+        form->RefreshTimerTimer();
+        form->RefreshTimerTimer();
+        ++asked;
+    });
+    form->RefreshTimerTimer();
+    QCOMPARE(asked, 1);
+    // The two asked during the wait made one more refresh, after the first.
+    QCOMPARE(calls(QStringLiteral("getquotazip")) - quotesBefore, 2);
+    QCOMPARE(calls(QStringLiteral("getquotazipbyindex")) - minutesBefore, 2);
+    QCOMPARE(form->State().FTicks.size(), m_allTicks.size());
+    QCOMPARE(m_host.begins, 4);
+    QCOMPARE(m_host.ends, 4);
+}
+
+void TestQuoteLoaders::readoutOverARecord()
+{
+    const auto form = shownForm(1);
+    form->RefreshTimerTimer();
+    QVERIFY(form->FQuote.PrevClose > 0);
+    TTickChart *chart = form->TickChart;
+    const int record = 150;
+    const double key = (chart->PriceSer->data()->constBegin() + record)->key;
+    // A little off the point: the cursor snaps to it.
+    chart->MoveCursorTo(chart->xAxis->coordToPixel(key) + 0.3);
+    const TTikData &tick = form->State().FTicks.at(record);
+    const QStringList lines = chart->ReadoutText().split(QChar(13));
+    QCOMPARE(lines.size(), 13);
+    QCOMPARE(lines.at(2), DayNumber::toDateTime(tick.Time).time().toString(QStringLiteral("hh:mm:ss")));
+    QCOMPARE(lines.at(4), QuoteTexts::TwoDecimals(tick.Price()));
+    QCOMPARE(lines.at(12), QuoteTexts::TwoDecimals(double(tick.Turnover()) / 10000) + QStringLiteral("万"));
+    QCOMPARE(chart->ChartTool1->graphKey(), key);
+}
+
+void TestQuoteLoaders::timeAxisLabels()
+{
+    const auto form = shownForm(1);
+    QVERIFY(LoadTickData(*form, Stock));
+    form->TickChart->replot();
+    const QVector<QString> labels = form->TickChart->xAxis->tickVectorLabels();
+    QVERIFY2(labels.contains(QStringLiteral("11:30")), qPrintable(QStringList(labels.begin(), labels.end()).join(u' ')));
+    QVERIFY(labels.contains(QStringLiteral("13:15")));   // drawn at 11:45
+    QVERIFY(labels.contains(QStringLiteral("15:00")));
+    for (const QString &label : labels)
+        QVERIFY2(label < QStringLiteral("11:31") || label > QStringLiteral("13:00"), qPrintable(label));
+}
+
+void TestQuoteLoaders::companyFileAddress()
+{
+    const auto form = shownForm(0);
+    form->State().FStockName = QStringLiteral("浦发银行");
+    QString address;
+    QString title;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!WebForm || !WebForm->isVisible())
+            return;
+        address = WebForm->WebBrowser->url().toString();
+        title = WebForm->windowTitle();
+        WebForm->reject();
+    });
+    poll.start(20);
+    QTest::mouseClick(form->CompanyFileLabels.at(12), Qt::LeftButton);   // "分红扩股", Tag 13
+    poll.stop();
+    QCOMPARE(form->CompanyFileLabels.at(12)->text(), QStringLiteral("分红扩股"));
+    QCOMPARE(address, m_demo->baseUrl() + QStringLiteral("/member/modules/stock/pro/f10/getf10.php?t=13&stockcode=SH600000"));
+    QCOMPARE(title, QStringLiteral("浦发银行的个股档案"));
+    QVERIFY(!WebForm);
+}
+
+void TestQuoteLoaders::ratingChartClickSearchesTheStock()
+{
+    const auto form = shownForm(0);
+    form->LoadStock(QStringLiteral("SZ000001"));
+    QTest::mouseClick(form->rpchart, Qt::LeftButton, {}, QPoint(50, 50));
+    QCOMPARE(m_host.searched, QStringList{QStringLiteral("000001")});
+}
+
+void TestQuoteLoaders::screenshot()
+{
+    const auto form = shownForm(1);
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    form->StockNameText->setText(QStringLiteral("SH600000【浦发银行】"));
+    form->RefreshTimerTimer();
+    TTickChart *chart = form->TickChart;
+    const double key = (chart->PriceSer->data()->constBegin() + 170)->key;
+    chart->MoveCursorTo(chart->xAxis->coordToPixel(key));
+    chart->replot();
+    const QImage shot = form->grab().toImage();
+    const QString path = QDir(QStringLiteral(TESSIVAL_BIN_DIR)).filePath(QStringLiteral("minutechart.png"));
+    QVERIFY(shot.save(path));
+    qInfo("screenshot: %s", qPrintable(path));
+    QCOMPARE(shot.size(), QSize(1000, 700));
+    QVERIFY(chart->ReadoutText().contains(QStringLiteral("万")));
+}
+
+QTEST_MAIN(TestQuoteLoaders)
+#include "tst_QuoteLoaders.moc"
