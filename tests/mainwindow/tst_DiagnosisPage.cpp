@@ -108,6 +108,8 @@ private slots:
     void hongKongRefreshFollowsThePage();
 
 private:
+    // The requests of the chart windows' loaders (the ticker's requests run meanwhile).
+    int quoteCalls() const;
     void typeInto(QLineEdit *box, const QString &text);
     void waitForLines();
     void saveShot(const QString &name);
@@ -153,6 +155,12 @@ void TestDiagnosisPage::init()
 {
     m_form->StockListPnl->hide();
     m_form->StockList->clear();
+}
+
+int TestDiagnosisPage::quoteCalls() const
+{
+    return m_demo->callCount(QStringLiteral("getquotazip")) + m_demo->callCount(QStringLiteral("getkquotazip"))
+        + m_demo->callCount(QStringLiteral("getquotazipbyindex"));
 }
 
 void TestDiagnosisPage::typeInto(QLineEdit *box, const QString &text)
@@ -669,16 +677,16 @@ void TestDiagnosisPage::hongKongRefreshFollowsThePage()
     // Another page: the timer stops, and a refresh sends nothing.
     m_form->showPage(m_form->DocPage);
     QVERIFY(!window.RefreshTimer->isActive());
-    const int calls = m_demo->callCount();
+    const int calls = quoteCalls();
     window.RefreshTimerTimer();
-    QCOMPARE(m_demo->callCount(), calls);
+    QCOMPARE(quoteCalls(), calls);
     QVERIFY(!window.RefreshTimer->isActive());
 
     // Back on the page the timer runs, and each refresh arms it again.
     m_form->showPage(m_form->ggpage);
     QVERIFY(window.RefreshTimer->isActive());
     window.RefreshTimerTimer();
-    QVERIFY(m_demo->callCount() > calls);
+    QVERIFY(quoteCalls() > calls);
     QVERIFY(window.RefreshTimer->isActive());
 
     // The diagnosis page's window never runs a timer of its own.
