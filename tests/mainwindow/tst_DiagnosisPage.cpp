@@ -578,9 +578,14 @@ void TestDiagnosisPage::hongKongMinutePage()
     QVERIFY(window.Panel4->isVisible());
     QCOMPARE(window.Panel4->height(), 160);
 
-    // The trade list holds the last ten rows of the reply, here the whole day so far.
+    // A reply of 25 rows (the minutes after the first ones held): the trade list shows its
+    // rows 15 to 24.
     const TArrayTikData &ticks = window.State().FTicks;
-    QVERIFY(ticks.size() > 10);
+    const qsizetype day = ticks.size();
+    QVERIFY(day > 25);
+    window.State().FTicks.resize(day - 25);
+    window.RefreshTimerTimer();
+    QCOMPARE(ticks.size(), day);
     const QStringList lines = window.mbcj->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 10);
     QCOMPARE(lines.first(), QuoteRows::TradeLine(ticks.at(ticks.size() - 10)));
