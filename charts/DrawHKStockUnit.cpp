@@ -63,6 +63,7 @@ TDrawHKStockForm::~TDrawHKStockForm()
 
 void TDrawHKStockForm::CreateHongKongComponents()
 {
+    StockNameText->setText(QStringLiteral("HK0001 【长江实业】"));
     // Quote box: no diagnosis signal here, and 卖一 has a row of its own under 买一.
     for (QWidget *absent : {static_cast<QWidget *>(TechFlagStr), static_cast<QWidget *>(LabelWithText(Panel1, QStringLiteral("诊断指标:")))}) {
         if (absent)
