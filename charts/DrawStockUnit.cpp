@@ -114,6 +114,8 @@ TDrawStockForm::TDrawStockForm(const TMarketDescription &market, QWidget *parent
     CreateQuoteComponents();
     CreateMenu();
     FormCreate(market);
+    if (market.RefreshesByTimer)
+        RefreshTimer->start();
 }
 
 TDrawStockForm::~TDrawStockForm()
@@ -185,6 +187,7 @@ void TDrawStockForm::CreateComponents()
     RefreshTimer = new QTimer(this);
     RefreshTimer->setObjectName(QStringLiteral("RefreshTimer"));
     RefreshTimer->setInterval(20000);
+    connect(RefreshTimer, &QTimer::timeout, this, [this] { DroppingErrors([this] { RefreshTimerTimer(); }); });
 }
 
 QAction *TDrawStockForm::AddItem(QMenu *menu, const QString &caption, void (TDrawStockForm::*handler)())
@@ -668,15 +671,42 @@ void TDrawStockForm::RefreshTimerTimer()
         m_refreshAgain = false;
         RefreshOnce();
     } while (m_refreshAgain);
+    // A market refreshed by its timer arms it again for the next 20 seconds, but only while its
+    // page shows: a hidden page sends no requests, and showing it again starts the timer.
+    // An error that left the refresh early leaves the timer off.
+    if (m_market.RefreshesByTimer && PageShows())
+        RefreshTimer->start();
+}
+
+bool TDrawStockForm::PageShows() const
+{
+    if (!isVisible())
+        return false;
+    const IChartHost *host = chartHost();
+    return !host || host->marketPageVisible(m_market.HongKong);
+}
+
+void TDrawStockForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_market.RefreshesByTimer && !m_refreshing && !RefreshTimer->isActive())
+        RefreshTimer->start();
+}
+
+void TDrawStockForm::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_market.RefreshesByTimer)
+        RefreshTimer->stop();
 }
 
 void TDrawStockForm::RefreshOnce()
 {
-    if (!isVisible())
+    if (!PageShows())
         return;
     if (LoadQuote(*this, m_state.FCode))
         ShowQuote();
-    if (!isVisible())
+    if (!PageShows())
         return;
     if (QuotaPage->currentIndex() == 0) {
         LoadKData(*this, m_state.FCode, QStringLiteral("day"));
@@ -736,9 +766,14 @@ void TDrawStockForm::Label3Click(int tag)
     WebForm = page.get();
     page->resize(670, 750);
     page->setWindowTitle(m_state.FStockName + QStringLiteral("的个股档案"));
-    page->Navigate(serviceUrl(QuoteTexts::CompanyFilePath(tag, m_state.FCode)));
+    page->Navigate(serviceUrl(CompanyFilePath(tag)));
     page->SetScrollBarsHidden(false);
     page->exec();
+}
+
+QString TDrawStockForm::CompanyFilePath(int tag) const
+{
+    return QuoteTexts::CompanyFilePath(tag, m_state.FCode);
 }
 
 void TDrawStockForm::rpchartClick()

@@ -35,6 +35,8 @@ public:
 
     explicit TDrawStockForm(const TMarketDescription &market = ShanghaiShenzhenMarket(),
                             QWidget *parent = nullptr);
+    // Whether the window and the main window's page of its market show.
+    bool PageShows() const;
     ~TDrawStockForm() override;
 
     // The shown stock, its indicators and the view (FCode, FStockName, FSignalName, ...).
@@ -85,8 +87,8 @@ public:
     // only while the window shows. Asked for during a refresh's wait, it runs once after it.
     // Lets a day reply that cannot be read reach the caller (as Error).
     void RefreshTimerTimer();
-    void KShowClick();
-    void TkShowClick();
+    virtual void KShowClick();
+    virtual void TkShowClick();
     void TabSheet2Show();
     // The read-out of the minute chart over the record the cursor snapped to.
     void ChartTool1Change(int ValueIndex, double YValue);
@@ -155,7 +157,11 @@ public:
     QAction *N11 = nullptr;
 
 protected:
+    // The path of the company-file page `tag` on the service host.
+    virtual QString CompanyFilePath(int tag) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

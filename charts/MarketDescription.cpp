@@ -26,6 +26,10 @@ const TMarketDescription &HongKongMarket()
                                            QTime(10, 0),
                                            QTime(14, 0),
                                            QTime(14, 1),
+                                           true,
+                                           1.0,
+                                           5,
+                                           true,
                                            true};
     return market;
 }

@@ -21,6 +21,16 @@ struct TMarketDescription
     QTime EndPointTime;
     // The list of the latest trades beside the minute chart (Hong Kong).
     bool HasTradeList = false;
+
+    // The minute chart's price axis ends this far down the chart (the rest is the volumes'),
+    // under a top margin of this many pixels.
+    double PriceAxisEnd = 0.97;
+    int TickChartTopMargin = 1;
+    // The window refreshes every 20 seconds on its own, while its page shows (Hong Kong);
+    // otherwise only when asked.
+    bool RefreshesByTimer = false;
+    // The page of the main window that docks the window is the Hong Kong page.
+    bool HongKong = false;
 };
 
 // Shanghai and Shenzhen A-shares.

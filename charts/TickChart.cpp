@@ -11,8 +11,8 @@
 
 namespace {
 
-// The price axis ends at 97 % of the height from the top; the volumes fill the lowest 17 %.
-constexpr double PriceAxisEnd = 0.97;
+// The price axis ends where the market says (97 % of the height from the top for
+// Shanghai/Shenzhen); the volumes fill the lowest 17 %.
 constexpr double VolumeAxisStart = 0.83;
 constexpr int ReadoutWidth = 71;
 constexpr int ReadoutHeight = 217;
@@ -49,7 +49,7 @@ TTickChart::TTickChart(const TMarketDescription &market, QWidget *parent)
     setBackground(Qt::black);
     axisRect()->setBackground(Qt::black);
     axisRect()->setAutoMargins(QCP::msNone);
-    axisRect()->setMargins(QMargins(35, 1, 5, 20));
+    axisRect()->setMargins(QMargins(35, m_market.TickChartTopMargin, 5, 20));
     setInteractions({});
     SetUpAxes();
 
@@ -150,7 +150,7 @@ void TTickChart::SetReadoutText(const QString &text)
 void TTickChart::SetPriceRange(double lower, double upper)
 {
     m_priceRange = QCPRange(lower, upper);
-    yAxis->setRange(SpanOver(lower, upper, 0, PriceAxisEnd));
+    yAxis->setRange(SpanOver(lower, upper, 0, m_market.PriceAxisEnd));
 }
 
 void TTickChart::DrawTicks(const TArrayTikData &ticks, const TQuoteSnapshot &quote)

@@ -76,8 +76,8 @@ bool TMainForm::HomeBrowserBeforeNavigate2(const QString &address)
                 WhatBuyProcc(action.argument);   // the lists keep their rows
                 break;
             case HomeLinks::Action::Kind::Diagnose:
-                // The diagnosis page is not part of this build yet: its link is only
-                // cancelled, like its disabled commands.
+                DiagStockCode = action.argument;
+                StockHelpProcc();
                 break;
             }
         }

@@ -45,9 +45,3 @@ void TMainForm::N31Click()
 void TMainForm::bsSkinSpeedButton3Click() { N30Click(); }
 void TMainForm::bsSkinSpeedButton2Click() { N31Click(); }
 
-void TMainForm::StockHelpProcc()
-{
-    // The diagnosis page's chart is not part of this build yet: the page is shown, and
-    // DiagStockCode stays for it to read.
-    showPage(QuotaPage);
-}

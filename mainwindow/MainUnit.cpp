@@ -58,6 +58,8 @@ TMainForm::TMainForm(QWidget *parent)
     setupToolBar();
     setupPages();
     setupStatusBar();
+    setupDiagnosisPage();
+    setupCodeEntry();
     setupTimers();
     resize(986, 706);
     if (const QScreen *screen = QGuiApplication::primaryScreen())

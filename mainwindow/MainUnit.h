@@ -11,6 +11,8 @@
 #include <QString>
 
 class QAction;
+class QComboBox;
+class TStockMatchesEvent;
 class QDateEdit;
 class QFrame;
 class QHBoxLayout;
@@ -70,6 +72,13 @@ public:
     void beginGauge() override;
     void endGauge() override;
     void searchReportsOfStock(const QString &code) override;
+    bool marketPageVisible(bool hongKong) const override;
+    void codeBoxEntered(QLineEdit *box) override;
+    bool suggestionsVisible() const override;
+    void hideSuggestions() override;
+    void moveSuggestion(bool down) override;
+    void takeSuggestion() override;
+    void showWarning(const QString &text) override;
 
     // Start and shut-down.
     void FormCreate();
@@ -120,8 +129,39 @@ public:
     void IndexReportPageShow();
     // Mode "Buy" (any letter case) or anything else for "Sel"; keeps the lists' rows.
     void WhatBuyProcc(const QString &mode);
-    // The diagnosis of DiagStockCode on the diagnosis page.
+    // The diagnosis of DiagStockCode on the diagnosis page (DiagnosisPage.cpp).
     void StockHelpProcc();
+    void GoStockHQClick();
+    void SB1ButtonClick();
+    void SB2ButtonClick();
+    void SB3ButtonClick();
+    void SB4ButtonClick();
+    void QuotaPageShow();
+    void zdzxgChange();
+    void N32Click();
+    void bsSkinSpeedButton5Click();
+    void N20Click();
+    void N21Click();
+    void MACD1Click();
+    void KDJ1Click();
+    void ShIndexTextClick();
+    void SZIndexTextClick();
+    void HS300IndexTextClick();
+    // The Hong Kong page: its chart window, created once, opens HKHK0001.
+    void bsSkinSpeedButton7Click();
+    // Keys of the application go to the day chart while it can take them.
+    bool ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers modifiers);
+
+    // The stock-code entry (CodeEntry.cpp).
+    void WMStockMatches(const TStockMatchesEvent &event);
+    void SearchKeyEnter();
+    void HqStockCodeEnter();
+    void SearchKeyChange(QLineEdit *sender);
+    // Enter, Down and Up in the report search box and the diagnosis box; true when the key
+    // was Enter, which the box does not see again.
+    bool SearchKeyKeyDown(int key);
+    void StockListListBoxClick();
+    void StockListListBoxDblClick();
 
     // The index ticker (MainStatusBar.cpp): one feed request a tick, the next tick armed when
     // the request has ended within the hour window.
@@ -228,6 +268,18 @@ public:
     TIndexReportPage *IndexReport = nullptr;   // the forecast page's contents
     TWhatBuyPage *WhatBuy = nullptr;           // the ranking page's contents
 
+    // The diagnosis bar over the chart window of QuotaPage.
+    QWidget *Panel23 = nullptr;
+    QWidget *Panel24 = nullptr;
+    QLabel *Label31 = nullptr;
+    QLineEdit *HqStockCode = nullptr;
+    QPushButton *GoStockHQ = nullptr;
+    QPushButton *SB1Button = nullptr;
+    QPushButton *SB2Button = nullptr;
+    QPushButton *SB3Button = nullptr;
+    QPushButton *SB4Button = nullptr;
+    QComboBox *zdzxg = nullptr;
+
     // Stock-code suggestion panel (floating over the window, hidden until a search fills it).
     QFrame *StockListPnl = nullptr;
     QListWidget *StockList = nullptr;
@@ -252,6 +304,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void customEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     using Handler = void (TMainForm::*)();
@@ -280,6 +334,9 @@ private:
     void showIndexFeed(const QString &reply);
     void connectHistoryDates();
     void placeStockListPanel();
+    void setupDiagnosisPage();
+    void setupCodeEntry();
+    void selectSignal(QPushButton *button, const QString &signalName);
 
     QAction *addCommand(const Command &command);
     QHBoxLayout *addToolGroup(QWidget *toolBar, const QString &name, int width);
@@ -293,6 +350,7 @@ private:
     bool m_shownOnce = false;
     int m_gaugeDepth = 0;   // nested quote calls that keep the gauge running
     QPointer<IndexFeedRequest> m_indexRequest;
+    quint64 m_shownMatches = 0;   // number of the search whose result the list shows
 };
 
 // The main window (created first at start-up, kept for the run).

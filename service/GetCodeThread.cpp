@@ -10,6 +10,7 @@
 #include <QStringEncoder>
 
 #include <array>
+#include <atomic>
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr qsizetype KeyByteLimit = 9;
 // Once more than this many matches are counted, the first record that does not match ends
 // the search.
 constexpr int EnoughMatches = 30;
+
+std::atomic<quint64> lastSequence{0};
 
 QMutex matchesLock;
 QString matchesText;
@@ -144,10 +147,16 @@ void SetStockMatches(const QString &matches)
 TGetCodeThread::TGetCodeThread(const QString &key, const QString &market)
     : Key(key)
     , Market(market)
+    , m_sequence(++lastSequence)
     , Table(tableOf(market))
 {
     // Whoever starts a search keeps no reference to it: it frees itself once finished.
     connect(this, &QThread::finished, this, &QObject::deleteLater);
+}
+
+quint64 TGetCodeThread::LatestSequence()
+{
+    return lastSequence.load();
 }
 
 QString TGetCodeThread::Search(const QString &key, const QString &market)
@@ -187,6 +196,7 @@ void TGetCodeThread::run()
         if (result.isNull())
             return;
         SetStockMatches(result);
+        m_result = result;
         // Queued to this object, which lives on the main thread; its deleteLater comes after.
         QMetaObject::invokeMethod(this, &TGetCodeThread::deliverMatches, Qt::QueuedConnection);
     } catch (...) {
@@ -197,7 +207,7 @@ void TGetCodeThread::run()
 void TGetCodeThread::deliverMatches()
 {
     if (QObject *receiver = stockMatchesReceiver())
-        QCoreApplication::postEvent(receiver, new QEvent(WM_STOCKMATCHES));
+        QCoreApplication::postEvent(receiver, new TStockMatchesEvent(Market, m_sequence, m_result));
 }
 
 namespace {

@@ -10,12 +10,14 @@
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
+#include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -245,11 +247,16 @@ private slots:
         QTreeWidget *list = m_ranking->SBList[0];
         QTreeWidgetItem *row = list->topLevelItem(1);
         DiagStockCode.clear();
+        // This window has no code table loaded: the diagnosis page warns that it does not know
+        // the code, after it has taken it.
+        MessageBoxAnswers answers;
         clickCell(list, row, 11);
         QTRY_COMPARE(m_form->FunTabs->currentWidget(), m_form->QuotaPage);
-        QCOMPARE(DiagStockCode, row->text(12));
-        QCOMPARE(DiagStockCode.mid(2), row->text(1));
-        QVERIFY(DiagStockCode.startsWith(QStringLiteral("SH")) || DiagStockCode.startsWith(QStringLiteral("SZ")));
+        const QString code = m_form->HqStockCode->text();
+        QCOMPARE(code, row->text(12));
+        QCOMPARE(code.mid(2), row->text(1));
+        QVERIFY(code.startsWith(QStringLiteral("SH")) || code.startsWith(QStringLiteral("SZ")));
+        QVERIFY(DiagStockCode.isEmpty());
     }
 
     void clickShowsTheRatingBars_data()

@@ -354,11 +354,11 @@ void ServicePagesTest::homeLinksOfTheMarketPages_data()
     QTest::newRow("opendp:///") << "dp" << "opendp:///" << "IndexReportPage";
     QTest::newRow("openniugu:///") << "niugu" << "openniugu:///" << "WhatBuyPage";
     QTest::newRow("openzanji:///") << "zanji" << "openzanji:///" << "WhatBuyPage";
-    QTest::newRow("openzd://SH600036/") << "zd" << "openzd://SH600036/" << "HomePage";
+    QTest::newRow("openzd://SH600036/") << "zd" << "openzd://SH600036/" << "QuotaPage";
 }
 
-// The forecast and ranking links lead to their pages; the diagnosis page is not in this
-// build: its link is cancelled only.
+// The forecast, ranking and diagnosis links lead to their pages; the diagnosis link's code
+// is opened there (and DiagStockCode emptied again).
 void ServicePagesTest::homeLinksOfTheMarketPages()
 {
     QFETCH(QString, link);
@@ -391,8 +391,15 @@ void ServicePagesTest::openzdInAQueryIsIntercepted()
     m_window->showPage(m_window->HomePage);
     QVERIFY(homeReload());
     const QString plain = Module + "news/action/index.php?type=1&from=home";
+    // The whole address, its slashes dropped, is the code the diagnosis page is asked to open:
+    // it is no code, and the page says so.
+    MessageBoxAnswers answers;
     runScript(m_window->HomeBrowser, QStringLiteral("location.href = '%1?ref=openzd://SZ000001/'; true")
                                          .arg(Module + "news/action/index.php"));
+    QTRY_COMPARE(answers.texts(), QStringList{QStringLiteral("股票代码不存在，请重新输入")});
+    QCOMPARE(m_window->FunTabs->currentWidget(), m_window->QuotaPage);
+    QCOMPARE(m_window->HomeBrowser->url().toString(), address(Module + "home/index.html"));
+    m_window->showPage(m_window->HomePage);
 
     // The same page without the text is followed. Navigations are handled in order, so the
     // page it replaces shows that the first one never went through.

@@ -1,0 +1,225 @@
+// The main window's stock-code entry: the suggestion searches of the report search box, the
+// diagnosis box and the Hong Kong window's code box, the floating suggestion list they share,
+// and its keys.
+
+#include "MainUnit.h"
+
+#include "ReportBrowser.h"
+#include "charts/DrawHKStockUnit.h"
+#include "service/CodeEntryRules.h"
+#include "service/GetCodeThread.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+
+using CodeEntryRules::CodeBox;
+
+namespace {
+
+// Which box the list fills, or nothing when the focused box is none of the three.
+std::optional<CodeBox> boxOf(const QLineEdit *edit, const TMainForm &form)
+{
+    if (!edit)
+        return std::nullopt;
+    if (edit == form.SearchKey)
+        return CodeBox::SearchKey;
+    if (edit == form.HqStockCode)
+        return CodeBox::HqStockCode;
+    if (DrawHKStockForm && edit == DrawHKStockForm->CodeInput)
+        return CodeBox::CodeInput;
+    return std::nullopt;
+}
+
+} // namespace
+
+void TMainForm::setupCodeEntry()
+{
+    for (QLineEdit *box : {SearchKey, HqStockCode}) {
+        // textChanged: the routines that write a box count as a change, as typing does.
+        connect(box, &QLineEdit::textChanged, this, [this, box] { SearchKeyChange(box); });
+        box->installEventFilter(this);
+    }
+    // Every line is one line of text: the list need not measure them one by one.
+    StockList->setUniformItemSizes(true);
+    connect(StockList, &QListWidget::itemClicked, this, [this] { StockListListBoxClick(); });
+    connect(StockList, &QListWidget::itemDoubleClicked, this, [this] { StockListListBoxDblClick(); });
+}
+
+void TMainForm::customEvent(QEvent *event)
+{
+    if (event->type() == WM_STOCKMATCHES) {
+        if (const auto *matches = dynamic_cast<const TStockMatchesEvent *>(event))
+            WMStockMatches(*matches);
+        return;
+    }
+    QMainWindow::customEvent(event);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        if (watched == ShIndexText)
+            ShIndexTextClick();
+        else if (watched == SZIndexText)
+            SZIndexTextClick();
+        else if (watched == HS300IndexText)
+            HS300IndexTextClick();
+    }
+    if (watched == SearchKey || watched == HqStockCode) {
+        if (event->type() == QEvent::FocusIn) {
+            if (watched == SearchKey)
+                SearchKeyEnter();
+            else
+                HqStockCodeEnter();
+        } else if (event->type() == QEvent::KeyPress) {
+            // Enter is handled here, before the report browser's own handling of the box.
+            if (SearchKeyKeyDown(static_cast<QKeyEvent *>(event)->key()))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::WMStockMatches(const TStockMatchesEvent &event)
+{
+    // Only the newest search's answer is shown: an older search that ends late would put
+    // lines for a text no longer typed over the newer ones.
+    if (event.Sequence != TGetCodeThread::LatestSequence() || event.Sequence <= m_shownMatches)
+        return;
+    // The indices point into the table of the market searched; an answer for the other market
+    // (the user switched pages meanwhile) is not shown.
+    const bool hongKong = event.Market == QLatin1String("HK");
+    if (hongKong != ggpage->isVisible())
+        return;
+    if (event.Matches.isEmpty())
+        return;
+    m_shownMatches = event.Sequence;
+    const TarrayRecord &table = hongKong ? HKCodeTable : CodeTable;
+    QStringList lines;
+    for (const QStringView item : QStringView(event.Matches).split(u'|', Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qsizetype index = item.trimmed().toLongLong(&ok);
+        if (ok && index >= 0 && index < table.size())
+            lines.append(CodeEntryRules::SuggestionLine(table.at(index)));
+    }
+    // A run of codes can match a thousand rows: the list takes them in one insertion.
+    StockList->clear();
+    StockList->addItems(lines);
+    StockListPnl->show();
+    StockListPnl->raise();
+    if (StockList->count() > 0)
+        StockList->setCurrentRow(0);
+}
+
+void TMainForm::SearchKeyEnter()
+{
+    FocusedCodeEdit = SearchKey;
+    StockListPnl->move(SearchKey->mapTo(centralWidget(), QPoint(0, 0)).x(), 146);
+}
+
+void TMainForm::HqStockCodeEnter()
+{
+    FocusedCodeEdit = HqStockCode;
+    StockListPnl->move(HqStockCode->x() + Panel24->x(), 156);
+}
+
+void TMainForm::SearchKeyChange(QLineEdit *sender)
+{
+    const QString text = sender->text();
+    if (CodeEntryRules::StartsMainSearch(text))
+        (new TGetCodeThread(text.trimmed(), QStringLiteral("SHSZ")))->start();
+}
+
+bool TMainForm::SearchKeyKeyDown(int key)
+{
+    Reports->RetAll->setChecked(false);
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        StockListListBoxClick();
+        StockListPnl->hide();
+        const QLineEdit *focused = FocusedCodeEdit;
+        if (focused && focused == SearchKey)
+            SearchButtonClick();
+        else if (focused && focused == HqStockCode)
+            GoStockHQClick();
+        if (DrawHKStockForm)
+            FocusedCodeEdit = DrawHKStockForm->CodeInput;
+        return true;
+    }
+    case Qt::Key_Down:
+    case Qt::Key_Up:
+        moveSuggestion(key == Qt::Key_Down);
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TMainForm::StockListListBoxClick()
+{
+    if (!StockListPnl->isVisible())
+        return;
+    const QListWidgetItem *item = StockList->currentItem();
+    const std::optional<CodeBox> box = boxOf(FocusedCodeEdit, *this);
+    if (!item || !item->isSelected() || !box)
+        return;
+    FocusedCodeEdit->setText(CodeEntryRules::TextForBox(item->text(), *box));
+}
+
+void TMainForm::StockListListBoxDblClick()
+{
+    StockListListBoxClick();
+    StockListPnl->hide();
+}
+
+// --- what the Hong Kong window uses of the list --------------------------------------------
+
+void TMainForm::codeBoxEntered(QLineEdit *box)
+{
+    // The Hong Kong box has the list at the lower right of the window.
+    FocusedCodeEdit = box;
+    StockListPnl->move(width() - StockListPnl->width() - 20, height() - StockListPnl->height() - 90);
+}
+
+bool TMainForm::suggestionsVisible() const
+{
+    return StockListPnl->isVisible();
+}
+
+void TMainForm::hideSuggestions()
+{
+    StockListPnl->hide();
+}
+
+void TMainForm::moveSuggestion(bool down)
+{
+    const int count = StockList->count();
+    if (count < (down ? 1 : 2))
+        return;
+    const int selected = StockList->currentItem() && StockList->currentItem()->isSelected() ? StockList->currentRow() : -1;
+    const int next = CodeEntryRules::SelectionAfterKey(selected, count, down);
+    if (next != selected)
+        StockList->setCurrentRow(next);
+}
+
+void TMainForm::takeSuggestion()
+{
+    StockListListBoxClick();
+}
+
+void TMainForm::showWarning(const QString &text)
+{
+    Msg.warning(text);
+}
+
+bool TMainForm::marketPageVisible(bool hongKong) const
+{
+    return (hongKong ? ggpage : QuotaPage)->isVisible();
+}

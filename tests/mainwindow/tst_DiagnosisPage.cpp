@@ -1,0 +1,703 @@
+// The stock-code entry, the diagnosis page and the Hong Kong page, in the real main window
+// after a real login against the demo service (its clock fixed on a weekday afternoon, so
+// that both markets have minute records): the search rules of the three code boxes, the
+// suggestion list and its keys, opening stocks with their rating counts and signals, and the
+// Hong Kong window with its code box, trade list, time labels and gated refresh.
+//
+// With TESSIVAL_SHOT_DIR set, the two pages are also saved there as pictures.
+
+#include "charts/DayChartGrid.h"
+#include "charts/DrawHKStockUnit.h"
+#include "charts/MyStockUnit.h"
+#include "charts/QuoteRows.h"
+#include "charts/RatingChart.h"
+#include "charts/TickChart.h"
+#include "charts/TickTimeTicker.h"
+#include "mainwindow/DiagnosisPage.h"
+#include "mainwindow/MainUnit.h"
+#include "mainwindow/ReportBrowser.h"
+#include "platform/Clock.h"
+#include "platform/DayNumber.h"
+#include "platform/ShortDate.h"
+#include "service/CodeEntryRules.h"
+#include "service/CodeTable.h"
+#include "service/GetCodeThread.h"
+#include "service/ShareUnit.h"
+#include "service/UserInfo.h"
+#include "support/DemoService.h"
+#include "support/LoginDriver.h"
+#include "support/MessageBoxAnswers.h"
+#include "support/TempProgramFolder.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString UnknownCode = QStringLiteral("股票代码不存在，请重新输入");
+
+// A Wednesday a week or more back, at 14:40: both markets trade, and the report sample
+// covers the day.
+QDateTime demoMoment()
+{
+    QDate day = QDate::currentDate().addDays(-7);
+    while (day.dayOfWeek() != Qt::Wednesday)
+        day = day.addDays(-1);
+    return QDateTime(day, QTime(14, 40));
+}
+
+QStringList demoArguments()
+{
+    return {QStringLiteral("--now"), demoMoment().toString(QStringLiteral("yyyy-MM-dd hh:mm"))};
+}
+
+QStringList listLines(const QListWidget *list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+
+} // namespace
+
+class TestDiagnosisPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void searchRules_data();
+    void searchRules();
+    void suggestionLineTexts_data();
+    void suggestionLineTexts();
+    void arrowKeysStopAtTheEnds();
+    void enterTakesTheLineAndOpensIt();
+    void lateAnswersAreNotShown();
+    void hongKongPrefix_data();
+    void hongKongPrefix();
+
+    void emptyDiagStockCodeOpensDefault();
+    void indexLabelOpensItsIndex();
+    void unknownCodeWarnsAndKeepsTheChart();
+    void ratingCounts_data();
+    void ratingCounts();
+    void ratingRepliesOfTheDemo();
+    void signalsSwitchTheMarks();
+    void myStocksLine();
+    void keysReachTheDayChart();
+
+    void hongKongButtonCreatesOneWindow();
+    void hongKongMinutePage();
+    void hongKongCodeBox();
+    void hongKongRefreshFollowsThePage();
+
+private:
+    // The requests of the chart windows' loaders (the ticker's requests run meanwhile).
+    int quoteCalls() const;
+    void typeInto(QLineEdit *box, const QString &text);
+    void waitForLines();
+    void saveShot(const QString &name);
+
+    std::unique_ptr<DemoService> m_demo;
+    std::unique_ptr<TempProgramFolder> m_folder;
+    std::unique_ptr<TMainForm> m_form;
+    std::unique_ptr<MessageBoxAnswers> m_answers;
+};
+
+void TestDiagnosisPage::initTestCase()
+{
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+    Clock::setFixed(demoMoment());
+    m_demo = std::make_unique<DemoService>(demoArguments());
+    QVERIFY(m_demo->isRunning());
+    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
+    m_folder->writeFile(QStringLiteral("ver.dll"), "[ver]\r\nver=1.0\r\n");
+    // The quote cache's folder, as an installed program folder has it.
+    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("Data/kdata"))));
+    m_answers = std::make_unique<MessageBoxAnswers>();
+
+    // The real login: the dialog fetches the demo's full code tables.
+    m_form = std::make_unique<TMainForm>();
+    LoginDriver driver(LoginDriver::demoUser(), LoginDriver::demoPassword());
+    m_form->resize(1200, 800);
+    m_form->show();
+    QVERIFY(LoggedIn);
+    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(CodeTable.size() > 3000);
+    QVERIFY(HKCodeTable.size() > 400);
+    QVERIFY(m_answers->texts().isEmpty());
+}
+
+void TestDiagnosisPage::cleanupTestCase()
+{
+    UserInfo = TUserInfo();   // no exit question
+    m_form.reset();
+    Clock::reset();
+}
+
+void TestDiagnosisPage::init()
+{
+    m_form->StockListPnl->hide();
+    m_form->StockList->clear();
+}
+
+int TestDiagnosisPage::quoteCalls() const
+{
+    return m_demo->callCount(QStringLiteral("getquotazip")) + m_demo->callCount(QStringLiteral("getkquotazip"))
+        + m_demo->callCount(QStringLiteral("getquotazipbyindex"));
+}
+
+void TestDiagnosisPage::typeInto(QLineEdit *box, const QString &text)
+{
+    box->setFocus();
+    QApplication::processEvents();
+    box->clear();
+    QTest::keyClicks(box, text);
+}
+
+void TestDiagnosisPage::waitForLines()
+{
+    QTRY_VERIFY(m_form->StockListPnl->isVisible() && m_form->StockList->count() > 0);
+}
+
+void TestDiagnosisPage::saveShot(const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TESSIVAL_SHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QVERIFY(m_form->grab().toImage().save(folder + u'/' + name));
+}
+
+// --- the entry -----------------------------------------------------------------------------
+
+void TestDiagnosisPage::searchRules_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("searches");
+    QTest::addColumn<QString>("firstLineStart");   // for a search: how its first line begins
+    QTest::addColumn<QString>("before");           // already in the box
+    QTest::newRow("60") << "HqStockCode" << "60" << false << "" << "";
+    QTest::newRow("600") << "HqStockCode" << "600" << true << "600" << "";
+    QTest::newRow("600 in the report box") << "SearchKey" << "600" << true << "600" << "";
+    QTest::newRow("SH600000 pasted") << "HqStockCode" << "SH600000" << false << "" << "";
+    QTest::newRow("two Chinese characters") << "HqStockCode" << "浦发" << true << "600000 SH600000 浦发" << "";
+    QTest::newRow("four Chinese characters") << "HqStockCode" << "浦发银行" << false << "" << "";
+    QTest::newRow("Hong Kong 0001") << "CodeInput" << "0001" << true << "0001 HKHK0001 长江实业" << "";
+    QTest::newRow("Hong Kong fifth character") << "CodeInput" << "1" << false << "" << "0001";
+}
+
+void TestDiagnosisPage::searchRules()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(bool, searches);
+    QFETCH(QString, firstLineStart);
+    QFETCH(QString, before);
+    QLineEdit *edit = nullptr;
+    if (box == QLatin1String("CodeInput")) {
+        m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+        edit = DrawHKStockForm->CodeInput;
+    } else if (box == QLatin1String("SearchKey")) {
+        m_form->showPage(m_form->DocPage);
+        edit = m_form->SearchKey;
+    } else {
+        m_form->command(QStringLiteral("N32"))->trigger();
+        edit = m_form->HqStockCode;
+    }
+    m_form->StockListPnl->hide();
+    edit->setFocus();
+    QApplication::processEvents();
+    QCOMPARE(FocusedCodeEdit.data(), edit);
+    edit->clear();
+    edit->insert(before);
+    const quint64 searches0 = TGetCodeThread::LatestSequence();
+    if (text.startsWith(QLatin1String("SH")) || text.at(0).unicode() > 0x80)
+        edit->insert(text);   // pasted, or committed by the input method, at once
+    else
+        QTest::keyClicks(edit, text);
+    QCOMPARE(TGetCodeThread::LatestSequence() > searches0, searches);
+    if (!searches)
+        return;
+    waitForLines();
+    QVERIFY2(m_form->StockList->item(0)->text().startsWith(firstLineStart), qPrintable(m_form->StockList->item(0)->text()));
+    QCOMPARE(m_form->StockList->currentRow(), 0);
+    // Each line reads simcode, code and name of a row of the market's table.
+    const TarrayRecord &table = box == QLatin1String("CodeInput") ? HKCodeTable : CodeTable;
+    for (const QString &line : listLines(m_form->StockList)) {
+        const QStringList parts = line.split(u' ');
+        QVERIFY(parts.size() >= 3);
+        TCodeRecord record;
+        if (&table == &HKCodeTable)
+            FindHKCode(parts.at(1), QStringLiteral("code"), record);
+        else
+            FindCode(parts.at(1), QStringLiteral("code"), record);
+        QCOMPARE(line, CodeEntryRules::SuggestionLine(record));
+    }
+}
+
+void TestDiagnosisPage::suggestionLineTexts_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("SearchKey") << "SearchKey" << "600000" << "600000 ";
+    QTest::newRow("HqStockCode") << "HqStockCode" << "600000" << "SH600000";
+    QTest::newRow("CodeInput") << "CodeInput" << "0005" << "HKHK0005";
+}
+
+void TestDiagnosisPage::suggestionLineTexts()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QLineEdit *edit = nullptr;
+    if (box == QLatin1String("CodeInput")) {
+        m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+        edit = DrawHKStockForm->CodeInput;
+    } else if (box == QLatin1String("SearchKey")) {
+        m_form->showPage(m_form->DocPage);
+        edit = m_form->SearchKey;
+    } else {
+        m_form->command(QStringLiteral("N32"))->trigger();
+        edit = m_form->HqStockCode;
+    }
+    typeInto(edit, typed);
+    waitForLines();
+    // A single click takes the line and leaves the list open; a double click also closes it.
+    const QRect first = m_form->StockList->visualItemRect(m_form->StockList->item(0));
+    QTest::mouseClick(m_form->StockList->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(edit->text(), written);
+    QVERIFY(m_form->StockListPnl->isVisible());
+    {
+        const QSignalBlocker quiet(edit);   // emptying the Hong Kong box would close the list
+        edit->clear();
+    }
+    QTest::mouseDClick(m_form->StockList->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(edit->text(), written);
+    QVERIFY(!m_form->StockListPnl->isVisible());
+}
+
+void TestDiagnosisPage::arrowKeysStopAtTheEnds()
+{
+    m_form->showPage(m_form->DocPage);
+    typeInto(m_form->SearchKey, QStringLiteral("6000"));
+    waitForLines();
+    const int count = m_form->StockList->count();
+    QVERIFY(count >= 2);
+    m_form->Reports->RetAll->setChecked(true);
+    QTest::keyClick(m_form->SearchKey, Qt::Key_Up);
+    QCOMPARE(m_form->StockList->currentRow(), 0);
+    QVERIFY(!m_form->Reports->RetAll->isChecked());   // any key unchecks it
+    QTest::keyClick(m_form->SearchKey, Qt::Key_Down);
+    QCOMPARE(m_form->StockList->currentRow(), 1);
+    for (int i = 0; i < count + 2; ++i)
+        QTest::keyClick(m_form->SearchKey, Qt::Key_Down);
+    QCOMPARE(m_form->StockList->currentRow(), count - 1);
+    QTest::keyClick(m_form->SearchKey, Qt::Key_Up);
+    QCOMPARE(m_form->StockList->currentRow(), count - 2);
+    QCOMPARE(CodeEntryRules::SelectionAfterKey(-1, 3, true), -1);   // nothing selected moves nothing
+}
+
+void TestDiagnosisPage::enterTakesTheLineAndOpensIt()
+{
+    m_form->command(QStringLiteral("N32"))->trigger();
+    typeInto(m_form->HqStockCode, QStringLiteral("000002"));
+    waitForLines();
+    QTest::keyClick(m_form->HqStockCode, Qt::Key_Return);
+    QVERIFY(!m_form->StockListPnl->isVisible());
+    QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("SZ000002"));
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000002"));
+    // After Enter the list belongs to the Hong Kong box whenever its window exists.
+    if (DrawHKStockForm)
+        QCOMPARE(FocusedCodeEdit.data(), DrawHKStockForm->CodeInput);
+}
+
+void TestDiagnosisPage::lateAnswersAreNotShown()
+{
+    m_form->command(QStringLiteral("N32"))->trigger();
+    typeInto(m_form->HqStockCode, QStringLiteral("6000"));
+    waitForLines();
+    const QStringList shown = listLines(m_form->StockList);
+    const quint64 newest = TGetCodeThread::LatestSequence();
+
+    // An older search's answer arriving now, and one for the other market: neither replaces it.
+    TStockMatchesEvent late(QStringLiteral("SHSZ"), newest - 1, QStringLiteral("0|1|2|"));
+    QApplication::sendEvent(m_form.get(), &late);
+    QCOMPARE(listLines(m_form->StockList), shown);
+    TStockMatchesEvent otherMarket(QStringLiteral("HK"), newest, QStringLiteral("0|"));
+    QApplication::sendEvent(m_form.get(), &otherMarket);
+    QCOMPARE(listLines(m_form->StockList), shown);
+
+    // Indices outside the table are skipped.
+    (new TGetCodeThread(QStringLiteral("600"), QStringLiteral("SHSZ")))->deleteLater();
+    const quint64 next = TGetCodeThread::LatestSequence();
+    TStockMatchesEvent outside(QStringLiteral("SHSZ"), next, QStringLiteral("1|%1|-1|x|").arg(CodeTable.size()));
+    QApplication::sendEvent(m_form.get(), &outside);
+    QCOMPARE(listLines(m_form->StockList), QStringList{CodeEntryRules::SuggestionLine(CodeTable.at(1))});
+}
+
+void TestDiagnosisPage::hongKongPrefix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("prefixed");
+    QTest::newRow("0001") << "0001" << "HKHK0001";
+    QTest::newRow("HK0001") << "HK0001" << "HKHK0001";
+    QTest::newRow("hk0001") << "hk0001" << "HKhk0001";
+    QTest::newRow("hkhk0001") << "hkhk0001" << "hkhk0001";
+    QTest::newRow("HKHK0001") << "HKHK0001" << "HKHK0001";
+}
+
+void TestDiagnosisPage::hongKongPrefix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, prefixed);
+    QCOMPARE(CodeEntryRules::WithHongKongPrefix(typed), prefixed);
+}
+
+// --- the diagnosis page --------------------------------------------------------------------
+
+void TestDiagnosisPage::emptyDiagStockCodeOpensDefault()
+{
+    DiagStockCode.clear();
+    m_form->command(QStringLiteral("bsSkinSpeedButton5"))->trigger();
+    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->QuotaPage);
+    QVERIFY(DrawStockForm);
+    QCOMPARE(DrawStockForm->parentWidget(), m_form->QuotaSite);
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600000"));
+    QCOMPARE(DrawStockForm->StockNameText->text(), QStringLiteral("SH600000【浦发银行】"));
+    QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("SH600000"));
+    // The quote came after the "0.0" of the opening.
+    QVERIFY(DrawStockForm->xjCaption->text() != QStringLiteral("0.0"));
+    QVERIFY(DrawStockForm->State().FData && DrawStockForm->State().FData->GetCount() > 0);
+    TDrawStockForm *const created = DrawStockForm;
+    m_form->command(QStringLiteral("N32"))->trigger();
+    QCOMPARE(DrawStockForm, created);
+}
+
+void TestDiagnosisPage::indexLabelOpensItsIndex()
+{
+    m_form->showPage(m_form->HomePage);
+    QTest::mouseClick(m_form->SZIndexText, Qt::LeftButton);
+    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->QuotaPage);
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ399001"));
+    QVERIFY(DiagStockCode.isEmpty());
+    // The Hang Seng value opens nothing.
+    m_form->showPage(m_form->HomePage);
+    QTest::mouseClick(m_form->HSIIndexText, Qt::LeftButton);
+    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->HomePage);
+}
+
+void TestDiagnosisPage::unknownCodeWarnsAndKeepsTheChart()
+{
+    DiagStockCode = QStringLiteral("SH600000");
+    m_form->StockHelpProcc();
+    const int warnings = int(m_answers->texts().size());
+    m_form->HqStockCode->setText(QStringLiteral("SH699999"));
+    QTest::mouseClick(m_form->GoStockHQ, Qt::LeftButton);
+    QCOMPARE(m_answers->texts().size(), warnings + 1);
+    QCOMPARE(m_answers->texts().last(), UnknownCode);
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600000"));
+    QCOMPARE(DrawStockForm->xjCaption->text(), QStringLiteral("0.0"));
+    // An empty box only hides the list.
+    m_form->StockListPnl->show();
+    m_form->HqStockCode->clear();
+    QTest::mouseClick(m_form->GoStockHQ, Qt::LeftButton);
+    QVERIFY(!m_form->StockListPnl->isVisible());
+    QCOMPARE(m_answers->texts().size(), warnings + 1);
+}
+
+void TestDiagnosisPage::ratingCounts_data()
+{
+    QTest::addColumn<QString>("reply");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<double>("sell");
+    QTest::newRow("3|1|0") << "3|1|0" << true << "买入:3 观望:1 卖出:0" << 0.0;
+    QTest::newRow("3|1") << "3|1" << false << "" << 0.0;
+    QTest::newRow("blanks and an empty field") << " 3|| 1|2" << true << "买入:3 观望:1 卖出:2" << 2.0;
+    QTest::newRow("not numbers") << "暂无|1|nan" << true << "买入:暂无 观望:1 卖出:nan" << 0.0;
+    QTest::newRow("four fields") << "1|2|3|4" << false << "" << 0.0;
+    QTest::newRow("empty") << "" << false << "" << 0.0;
+}
+
+void TestDiagnosisPage::ratingCounts()
+{
+    QFETCH(QString, reply);
+    QFETCH(bool, read);
+    QFETCH(QString, title);
+    QFETCH(double, sell);
+    const std::optional<DiagnosisPage::RatingCounts> counts = DiagnosisPage::ReadRatingCounts(reply);
+    QCOMPARE(counts.has_value(), read);
+    if (!counts)
+        return;
+    QCOMPARE(DiagnosisPage::RatingTitle(*counts), title);
+    QCOMPARE(counts->heights[2], sell);
+}
+
+void TestDiagnosisPage::ratingRepliesOfTheDemo()
+{
+    DiagStockCode = QStringLiteral("SH600000");
+    m_form->StockHelpProcc();
+    const QString reply = CallSoap(QStringLiteral("calrep"), {UserInfo.UserName, UserInfo.Password, QStringLiteral("SH600000")});
+    const QStringList fields = reply.split(u'|');
+    QCOMPARE(fields.size(), 3);
+    const QString title = QStringLiteral("买入:%1 观望:%2 卖出:%3").arg(fields.at(0), fields.at(1), fields.at(2));
+    QCOMPARE(DrawStockForm->rpchart->Title(), title);
+    QCOMPARE(DrawStockForm->rpchart->rpwall[0]->data()->at(0)->value, fields.at(0).toDouble());
+
+    // Two fields: the bars and the title stay.
+    m_form->HqStockCode->setText(QStringLiteral("SZ000002"));
+    m_form->GoStockHQClick();
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000002"));
+    QCOMPARE(DrawStockForm->rpchart->Title(), title);
+
+    // Fields that are not numbers: bars of height 0 under their own text.
+    m_form->HqStockCode->setText(QStringLiteral("000858"));   // found by its simcode
+    m_form->GoStockHQClick();
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000858"));
+    QCOMPARE(DrawStockForm->rpchart->Title(), QStringLiteral("买入:暂无 观望:暂无 卖出:暂无"));
+    for (QCPBars *bar : DrawStockForm->rpchart->rpwall)
+        QCOMPARE(bar->data()->at(0)->value, 0.0);
+}
+
+void TestDiagnosisPage::signalsSwitchTheMarks()
+{
+    DiagStockCode = QStringLiteral("SH600000");
+    m_form->StockHelpProcc();
+    DrawStockForm->QuotaPage->setCurrentIndex(1);
+    QList<QImage> charts;
+    const QList<QPair<QString, QPushButton *>> buttons{{QStringLiteral("SB1"), m_form->SB1Button},
+                                                       {QStringLiteral("SB2"), m_form->SB2Button},
+                                                       {QStringLiteral("SB3"), m_form->SB3Button},
+                                                       {QStringLiteral("SB4"), m_form->SB4Button}};
+    for (const auto &[name, button] : buttons) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(DrawStockForm->State().FSignalName, name);
+        QCOMPARE(DrawStockForm->QuotaPage->currentIndex(), 0);
+        QCOMPARE(DrawStockForm->TechFlagStr->text(), button->text());
+        charts.append(DrawStockForm->GRID->grab().toImage());
+    }
+    // Each signal marks other days.
+    for (int i = 1; i < charts.size(); ++i)
+        QVERIFY2(charts.at(i) != charts.at(i - 1), qPrintable(QString::number(i)));
+    // The menus open the page first and then choose, also before the page was opened.
+    m_form->showPage(m_form->HomePage);
+    m_form->command(QStringLiteral("KDJ1"))->trigger();
+    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->QuotaPage);
+    QCOMPARE(DrawStockForm->State().FSignalName, QStringLiteral("SB4"));
+    QCOMPARE(DrawStockForm->TechFlagStr->text(), QStringLiteral("大富翁诊断"));
+    m_form->command(QStringLiteral("N20"))->trigger();
+    QCOMPARE(DrawStockForm->State().FSignalName, QStringLiteral("SB1"));
+    saveShot(QStringLiteral("diagnosis-page.png"));
+}
+
+void TestDiagnosisPage::myStocksLine()
+{
+    m_form->showPage(m_form->HomePage);
+    m_form->showPage(m_form->QuotaPage);
+    QVERIFY(m_form->zdzxg->count() >= 2);
+    QCOMPARE(m_form->zdzxg->itemText(0), QStringLiteral(" 自选股"));
+    QCOMPARE(m_form->zdzxg->currentIndex(), 0);
+    QCOMPARE(m_form->zdzxg->count(), MyStocks.size() + 1);
+    const int line = m_form->zdzxg->findText(QStringLiteral("600000"), Qt::MatchStartsWith);
+    QVERIFY(line > 0);
+    DrawStockForm->LoadStock(QStringLiteral("SZ000001"));
+    m_form->zdzxg->setCurrentIndex(line);
+    QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("600000  "));
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600000"));
+}
+
+void TestDiagnosisPage::keysReachTheDayChart()
+{
+    DiagStockCode = QStringLiteral("SH600000");
+    m_form->StockHelpProcc();
+    DrawStockForm->QuotaPage->setCurrentIndex(0);
+    m_form->showPage(m_form->DocPage);
+    m_form->StockListPnl->hide();
+    m_form->SearchKey->setFocus();
+    QApplication::processEvents();
+    const int cursor = DrawStockForm->State().FCursor;
+    QTest::keyClick(m_form->SearchKey, Qt::Key_Left);
+    QCOMPARE(DrawStockForm->State().FCursor, cursor + 1);
+    // Not while the suggestion list shows.
+    m_form->StockListPnl->show();
+    QTest::keyClick(m_form->SearchKey, Qt::Key_Left);
+    QCOMPARE(DrawStockForm->State().FCursor, cursor + 1);
+}
+
+// --- the Hong Kong page --------------------------------------------------------------------
+
+void TestDiagnosisPage::hongKongButtonCreatesOneWindow()
+{
+    QAction *button = m_form->command(QStringLiteral("bsSkinSpeedButton7"));
+    QVERIFY(button->isEnabled());
+    button->trigger();
+    TDrawHKStockForm *const window = DrawHKStockForm;
+    QVERIFY(window);
+    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->ggpage);
+    QCOMPARE(window->parentWidget(), m_form->ggsite);
+    QCOMPARE(window->State().FCode, QStringLiteral("HKHK0001"));
+    QCOMPARE(window->StockNameText->text(), QStringLiteral("0001【长江实业】"));
+    QCOMPARE(window->State().FBarWidth, 6);
+    QVERIFY(window->CodeInput->text().isEmpty());
+    QCOMPARE(FocusedCodeEdit.data(), window->CodeInput);
+
+    window->LoadStock(QStringLiteral("HKHK0005"));
+    const int quotes = m_demo->callCount(QStringLiteral("getquotazip"));
+    button->trigger();
+    QCOMPARE(DrawHKStockForm, window);
+    QCOMPARE(window->State().FCode, QStringLiteral("HKHK0001"));
+    QCOMPARE(m_demo->callCount(QStringLiteral("getquotazip")), quotes + 1);
+    QVERIFY(window->RefreshTimer->isActive());
+}
+
+void TestDiagnosisPage::hongKongMinutePage()
+{
+    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+    TDrawHKStockForm &window = *DrawHKStockForm;
+    QVERIFY(!window.Panel4->isVisible());
+    QTest::mouseClick(window.TkShow, Qt::LeftButton);
+    QCOMPARE(window.QuotaPage->currentIndex(), 1);
+    QVERIFY(window.Panel4->isVisible());
+    QCOMPARE(window.Panel4->height(), 160);
+
+    // A reply of 25 rows (the minutes after the first ones held): the trade list shows its
+    // rows 15 to 24.
+    const TArrayTikData &ticks = window.State().FTicks;
+    const qsizetype day = ticks.size();
+    QVERIFY(day > 25);
+    window.State().FTicks.resize(day - 25);
+    window.RefreshTimerTimer();
+    QCOMPARE(ticks.size(), day);
+    const QStringList lines = window.mbcj->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.first(), QuoteRows::TradeLine(ticks.at(ticks.size() - 10)));
+    QCOMPARE(lines.last(), QuoteRows::TradeLine(ticks.last()));
+
+    // 14:35 is drawn at 12:35, and the time axis writes 14:35 there again.
+    int at1435 = -1;
+    for (qsizetype i = 0; i < ticks.size(); ++i) {
+        if (DayNumber::toDateTime(ticks.at(i).Time).time().toString(QStringLiteral("hh:mm")) == QLatin1String("14:35"))
+            at1435 = int(i);
+    }
+    QVERIFY(at1435 >= 0);
+    const double key = window.TickChart->PriceSer->data()->at(at1435)->key;
+    QCOMPARE(DayNumber::toDateTime(key).time().toString(QStringLiteral("hh:mm")), QStringLiteral("12:35"));
+    TTickTimeTicker ticker(HongKongMarket());
+    const double today = DayNumber::fromDateTime(QDateTime(Clock::today(), QTime(0, 0)));
+    QVector<double> ticks15;
+    QVector<double> subTicks;
+    QVector<QString> labels;
+    ticker.generate(QCPRange(today + 12.25 / 24, today + 12.8 / 24), QLocale::c(), u'g', 6, ticks15, &subTicks, &labels);
+    QVERIFY(labels.contains(QStringLiteral("12:30")));   // 12:31 and before stay
+    QVERIFY(labels.contains(QStringLiteral("14:45")));   // 12:45 is 14:45
+    QVERIFY(!labels.contains(QStringLiteral("12:45")));
+
+    // The price axis reaches the bottom of the chart.
+    QCOMPARE(HongKongMarket().PriceAxisEnd, 1.0);
+    saveShot(QStringLiteral("hongkong-minute.png"));
+
+    // F5 in the code box goes back to the day page, which hides the trade list.
+    window.CodeInput->setFocus();
+    QTest::keyClick(window.CodeInput, Qt::Key_F5);
+    QCOMPARE(window.QuotaPage->currentIndex(), 0);
+    QVERIFY(!window.Panel4->isVisible());
+    QCOMPARE(window.Panel4->height(), 0);
+}
+
+void TestDiagnosisPage::hongKongCodeBox()
+{
+    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+    TDrawHKStockForm &window = *DrawHKStockForm;
+    window.CodeInput->setFocus();
+    QApplication::processEvents();
+
+    // "0005" and Enter with the list hidden: looked up as HKHK0005.
+    window.CodeInput->insert(QStringLiteral("0005"));
+    waitForLines();   // the search that the text started has answered
+    m_form->StockListPnl->hide();
+    QTest::keyClick(window.CodeInput, Qt::Key_Return);
+    QCOMPARE(window.State().FCode, QStringLiteral("HKHK0005"));
+    QVERIFY(window.CodeInput->text().isEmpty());
+
+    // Enter while a line is selected: the box takes it first.
+    m_form->StockListPnl->hide();
+    typeInto(window.CodeInput, QStringLiteral("001"));
+    waitForLines();
+    const QString line = m_form->StockList->item(0)->text();
+    QTest::keyClick(window.CodeInput, Qt::Key_Return);
+    QCOMPARE(window.State().FCode, QStringLiteral("HKHK") + line.left(4));
+    QVERIFY(!m_form->StockListPnl->isVisible());
+
+    // A lower-case prefix is not found: warning, the stock stays.
+    const QString shown = window.State().FCode;
+    const int warnings = int(m_answers->texts().size());
+    window.CodeInput->insert(QStringLiteral("hk0001"));
+    window.GoHQClick();
+    QCOMPARE(m_answers->texts().size(), warnings + 1);
+    QCOMPARE(m_answers->texts().last(), UnknownCode);
+    QCOMPARE(window.State().FCode, shown);
+    QVERIFY(window.CodeInput->text().isEmpty());
+
+    // Deleting the whole text hides the list.
+    m_form->StockListPnl->hide();
+    typeInto(window.CodeInput, QStringLiteral("00"));
+    waitForLines();
+    window.CodeInput->selectAll();
+    QTest::keyClick(window.CodeInput, Qt::Key_Delete);
+    QCOMPARE(window.CodeInput->text(), QString());
+    QVERIFY(!m_form->StockListPnl->isVisible());
+
+    // With the list hidden the chart keys reach the day chart.
+    window.KShowClick();
+    const int cursor = window.State().FCursor;
+    QTest::keyClick(window.CodeInput, Qt::Key_Left);
+    QCOMPARE(window.State().FCursor, cursor + 1);
+}
+
+void TestDiagnosisPage::hongKongRefreshFollowsThePage()
+{
+    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+    TDrawHKStockForm &window = *DrawHKStockForm;
+    QVERIFY(window.RefreshTimer->isActive());
+    QCOMPARE(window.RefreshTimer->interval(), 20000);
+
+    // Another page: the timer stops, and a refresh sends nothing.
+    m_form->showPage(m_form->DocPage);
+    QVERIFY(!window.RefreshTimer->isActive());
+    const int calls = quoteCalls();
+    window.RefreshTimerTimer();
+    QCOMPARE(quoteCalls(), calls);
+    QVERIFY(!window.RefreshTimer->isActive());
+
+    // Back on the page the timer runs, and each refresh arms it again.
+    m_form->showPage(m_form->ggpage);
+    QVERIFY(window.RefreshTimer->isActive());
+    window.RefreshTimerTimer();
+    QVERIFY(quoteCalls() > calls);
+    QVERIFY(window.RefreshTimer->isActive());
+
+    // The diagnosis page's window never runs a timer of its own.
+    QVERIFY(DrawStockForm);
+    QVERIFY(!DrawStockForm->RefreshTimer->isActive());
+}
+
+QTEST_MAIN(TestDiagnosisPage)
+#include "tst_DiagnosisPage.moc"
