@@ -46,13 +46,15 @@ bool sameBits(float a, float b)
 }
 
 // Element i of the change array: the difference of two closes as a Single, where a difference
-// beyond the Single range shows as an infinity.
+// that rounds beyond the Single range (half a step past the largest Single) is an infinity.
 bool changeAsStored(float change, float close, float previous)
 {
     const long double difference = static_cast<long double>(close) - static_cast<long double>(previous);
     if (std::isnan(difference))
         return std::isnan(change);
-    if (std::isinf(difference) || std::fabs(difference) > static_cast<long double>(FLT_MAX))
+    const long double largest = FLT_MAX;
+    const long double overflow = largest + (largest - std::nextafter(FLT_MAX, 0.0f)) / 2;
+    if (std::fabs(difference) >= overflow)
         return std::isinf(change) && std::signbit(change) == std::signbit(difference);
     return std::isfinite(change);
 }
