@@ -20,7 +20,7 @@ DemoAccounts::DemoAccounts()
     add({QStringLiteral("张三"), QStringLiteral("密码123"), QStringLiteral("普通会员"),
          QDateTime(now.date().addDays(30), QTime(12, 30)), 30, 12.25, {}, {}});
     // Accounts whose account reply is odd: days that are no number, six or eight lines, an
-    // expiry that is no date.
+    // expiry that is no date, a balance beyond range.
     const QString expiry = now.date().addDays(90).toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 08:00:00");
     add({QStringLiteral("nodays"), QStringLiteral("nodays"), QStringLiteral("VIP会员"), {}, 0, 0, {},
          QStringLiteral("OK\rnodays\r1\r钻石会员\r%1\r长期\r88.50").arg(expiry)});
@@ -30,6 +30,9 @@ DemoAccounts::DemoAccounts()
          QStringLiteral("OK\reightlines\r1\r钻石会员\r%1\r90\r88.50\r附加").arg(expiry)});
     add({QStringLiteral("nodate"), QStringLiteral("nodate"), QStringLiteral("VIP会员"), {}, 0, 0, {},
          QStringLiteral("OK\rnodate\r1\r钻石会员\r明年\r90\r88.50")});
+    // A balance that is a number, but none a double can hold.
+    add({QStringLiteral("hugecoins"), QStringLiteral("hugecoins"), QStringLiteral("VIP会员"), {}, 0, 0, {},
+         QStringLiteral("OK\rhugecoins\r1\r钻石会员\r%1\r90\r1e999").arg(expiry)});
     // Login replies of other shapes: three lines, a refusal in lower case.
     add({QStringLiteral("brief"), QStringLiteral("brief1"), {}, {}, 0, 0, {}, QStringLiteral("OK\rbrief\r1")});
     add({QStringLiteral("locked"), QStringLiteral("locked1"), {}, {}, 0, 0, {}, QStringLiteral("fail\r账户已停用")});

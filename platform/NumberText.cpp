@@ -1,6 +1,7 @@
 #include "NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace NumberText {
@@ -24,6 +25,14 @@ qsizetype skipBlanks(QStringView text, qsizetype at)
     while (at < text.size() && text.at(at) == u' ')
         ++at;
     return at;
+}
+
+// Half a step of a double above its largest value: a value from here on rounds to infinity.
+long double doubleOverflow()
+{
+    const double largest = std::numeric_limits<double>::max();
+    const long double step = static_cast<long double>(largest) - std::nextafter(largest, 0.0);
+    return static_cast<long double>(largest) + step / 2;
 }
 
 qsizetype skipDigits(QStringView text, qsizetype at)
@@ -124,6 +133,9 @@ std::optional<double> toFloat(QStringView text)
     }
     if (result.ec != std::errc() || result.ptr != ascii.constData() + ascii.size())
         return std::nullopt;
+    // Narrowing a value beyond the range of a double is not left to the conversion.
+    if (std::fabs(value) >= doubleOverflow())
+        return value < 0 ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     return static_cast<double>(value);
 }
 

@@ -18,7 +18,8 @@ std::optional<qint32> toInt32(QStringView text);
 // A floating-point number: blanks at both ends, an optional sign, digits with an optional "."
 // as the decimal separator (at least one digit), and an optional exponent ("e" or "E", an
 // optional sign, digits). Valid up to the extended-precision range; the value is returned
-// as a double.
+// as a double, so a valid value beyond the range of a double comes back as an infinity of its
+// sign. Where the value comes from outside, a caller counts such a value as 0.
 std::optional<double> toFloat(QStringView text);
 
 } // namespace NumberText

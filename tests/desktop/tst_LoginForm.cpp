@@ -305,6 +305,8 @@ void TestLoginForm::loggedIn_data()
                                  << today.addDays(365) << 365 << 1280.5;
     QTest::newRow("days not a number") << QStringLiteral("nodays") << QStringLiteral("nodays")
                                        << QStringLiteral("钻石会员") << today.addDays(90) << 0 << 88.5;
+    QTest::newRow("balance beyond range") << QStringLiteral("hugecoins") << QStringLiteral("hugecoins")
+                                          << QStringLiteral("钻石会员") << today.addDays(90) << 90 << 0.0;
     QTest::newRow("three lines") << QStringLiteral("brief") << QStringLiteral("brief1") << QString() << QDate() << 0 << 0.0;
 }
 

@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(info.Grade == lines.at(3));
     FUZZ_CHECK(info.EndTime.isValid());
     FUZZ_CHECK(info.EndDays == NumberText::toInt32(lines.at(5)).value_or(0));
-    FUZZ_CHECK(!std::isnan(info.Money));
+    FUZZ_CHECK(std::isfinite(info.Money));
     return 0;
 }

@@ -237,6 +237,8 @@ void TestMainUnit::accountRefresh_data()
                                  << QDateTime(QDate::currentDate().addDays(365), QTime(0, 0)) << 365 << 1280.5;
     QTest::newRow("days not a number") << QStringLiteral("nodays") << QStringLiteral("钻石会员") << in90Days << 0
                                        << 88.5;
+    QTest::newRow("balance beyond range") << QStringLiteral("hugecoins") << QStringLiteral("钻石会员") << in90Days
+                                          << 90 << 0.0;
     QTest::newRow("six lines") << QStringLiteral("sixlines") << before << beforeTime << 7 << 9.5;
     QTest::newRow("eight lines") << QStringLiteral("eightlines") << before << beforeTime << 7 << 9.5;
     QTest::newRow("FAIL") << QStringLiteral("wrong") << before << beforeTime << 7 << 9.5;

@@ -1,4 +1,5 @@
 #include "platform/Error.h"
+#include "platform/NumberText.h"
 #include "platform/Shell.h"
 #include "platform/ShortDate.h"
 #include "support/TempProgramFolder.h"
@@ -6,6 +7,9 @@
 #include <QCoreApplication>
 #include <QTest>
 #include <QUrl>
+
+#include <cmath>
+#include <limits>
 
 class UrlReceiver : public QObject
 {
@@ -23,6 +27,8 @@ private slots:
     void shortDateParsing_data();
     void shortDateParsing();
     void shortDateFollowsTheSetFormat();
+    void floatAtTheEndsOfTheRange_data();
+    void floatAtTheEndsOfTheRange();
     void startPassesArgumentsUnchanged();
     void startOfMissingProgramFails();
     void openPassesAddressesAndFiles();
@@ -75,6 +81,33 @@ void TestPlatformServices::shortDateFollowsTheSetFormat()
     QCOMPARE(ShortDate::strToDate(QStringLiteral("09/03/2024")), moment.date());
     QVERIFY_THROWS_EXCEPTION(Error, ShortDate::strToDate(QStringLiteral("2024-03-09")));
     ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+}
+
+void TestPlatformServices::floatAtTheEndsOfTheRange_data()
+{
+    const double largest = std::numeric_limits<double>::max();
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<double>("value");
+    QTest::newRow("largest double") << QStringLiteral("1.7976931348623157e308") << true << largest;
+    // Above the largest double by less than half a step: it rounds down to it.
+    QTest::newRow("rounds to the largest") << QStringLiteral("1.7976931348623158e308") << true << largest;
+    QTest::newRow("beyond double") << QStringLiteral("1e999") << true << infinity;
+    QTest::newRow("beyond double, negative") << QStringLiteral("-1.8e308") << true << -infinity;
+    QTest::newRow("beyond extended") << QStringLiteral("1e5000") << false << 0.0;
+    QTest::newRow("below the smallest") << QStringLiteral("-1e-5000") << true << 0.0;
+}
+
+void TestPlatformServices::floatAtTheEndsOfTheRange()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, valid);
+    QFETCH(double, value);
+    const std::optional<double> read = NumberText::toFloat(text);
+    QCOMPARE(read.has_value(), valid);
+    if (valid)
+        QCOMPARE(*read, value);
 }
 
 void TestPlatformServices::startPassesArgumentsUnchanged()
