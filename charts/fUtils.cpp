@@ -364,28 +364,34 @@ TDecimalLayout LayoutDecimalsCentered(const TCanvas &canvas, const QRect &rect, 
     return layout;
 }
 
-void DrawDecimalsLeft(TCanvas &canvas, const QRect &rect, const QString &text, TColor, TColor,
-                      int hAlign, int vAlign)
+namespace {
+
+using DecimalLayouter = TDecimalLayout (*)(const TCanvas &, const QRect &, const QString &);
+
+// The left and right styles: a text without a point is drawn whole with the caller's alignment.
+void drawDecimalsAligned(TCanvas &canvas, const QRect &rect, const QString &text, int hAlign, int vAlign,
+                         DecimalLayouter layout)
 {
-    const int h = canvas.Font.Height;
     const unsigned flags = TextFlags(hAlign, vAlign);
     if (!text.contains(QLatin1Char('.'))) {
         canvas.DrawText(rect, text, flags);
         return;
     }
-    drawThreePasses(canvas, LayoutDecimalsLeft(canvas, rect, text), h, flags, flags);
+    drawThreePasses(canvas, layout(canvas, rect, text), canvas.Font.Height, flags, flags);
+}
+
+} // namespace
+
+void DrawDecimalsLeft(TCanvas &canvas, const QRect &rect, const QString &text, TColor, TColor,
+                      int hAlign, int vAlign)
+{
+    drawDecimalsAligned(canvas, rect, text, hAlign, vAlign, LayoutDecimalsLeft);
 }
 
 void DrawDecimalsRight(TCanvas &canvas, const QRect &rect, const QString &text, TColor, TColor,
                        int hAlign, int vAlign)
 {
-    const int h = canvas.Font.Height;
-    const unsigned flags = TextFlags(hAlign, vAlign);
-    if (!text.contains(QLatin1Char('.'))) {
-        canvas.DrawText(rect, text, flags);
-        return;
-    }
-    drawThreePasses(canvas, LayoutDecimalsRight(canvas, rect, text), h, flags, flags);
+    drawDecimalsAligned(canvas, rect, text, hAlign, vAlign, LayoutDecimalsRight);
 }
 
 void DrawDecimalsCentered(TCanvas &canvas, const QRect &rect, const QString &text, TColor, TColor,

@@ -29,21 +29,10 @@
 
 namespace {
 
-const QString PreviewText = QStringLiteral("点击预览");
-const QString ReadText = QStringLiteral("点击阅读");
+using ReportRows::PreviewText;
+using ReportRows::ReadText;
 const QString ChartPagePath = QStringLiteral("/member/modules/stock/pro/dp/dp.php");
 constexpr int RecordFields = 8;
-
-QWidget *plainRow(QWidget *page, int height)
-{
-    auto *row = new QWidget(page);
-    row->setFixedHeight(height);
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, MainLayout::PaleBlue);
-    row->setPalette(palette);
-    return row;
-}
 
 } // namespace
 
@@ -80,7 +69,7 @@ TIndexReportPage::TIndexReportPage(QWidget *page, QObject *parent)
 {
     auto *layout = static_cast<QVBoxLayout *>(page->layout());
 
-    QWidget *caption = plainRow(page, 24);
+    QWidget *caption = MainLayout::paleRow(page, 24);
     auto *captionLayout = new QHBoxLayout(caption);
     captionLayout->setContentsMargins(6, 0, 6, 0);
     captionLayout->addWidget(new QLabel(QStringLiteral("图表"), caption));
@@ -97,7 +86,7 @@ TIndexReportPage::TIndexReportPage(QWidget *page, QObject *parent)
     DpBrowser->setPage(webPage);
     layout->addWidget(DpBrowser);
 
-    QWidget *tools = plainRow(page, 32);
+    QWidget *tools = MainLayout::paleRow(page, 32);
     auto *toolLayout = new QHBoxLayout(tools);
     toolLayout->setContentsMargins(6, 2, 6, 2);
     toolLayout->addWidget(new QLabel(QStringLiteral("机构观点："), tools));

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QColor>
+#include <QAbstractItemView>
 #include <QEvent>
+#include <QPalette>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -46,5 +49,29 @@ protected:
 private:
     std::function<void()> m_shown;
 };
+
+// A row of fixed height on the pale blue of the page title bars.
+inline QWidget *paleRow(QWidget *page, int height)
+{
+    auto *row = new QWidget(page);
+    row->setFixedHeight(height);
+    row->setAutoFillBackground(true);
+    QPalette palette = row->palette();
+    palette.setColor(QPalette::Window, PaleBlue);
+    row->setPalette(palette);
+    return row;
+}
+
+// A flat list of whole-row selections that the user cannot edit, as every report list is.
+inline QTreeWidget *plainList(QWidget *parent, const QString &name)
+{
+    auto *list = new QTreeWidget(parent);
+    list->setObjectName(name);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return list;
+}
 
 } // namespace MainLayout

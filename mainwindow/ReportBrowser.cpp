@@ -1,6 +1,7 @@
 #include "ReportBrowser.h"
 #include "desktop/WindowOwners.h"
 
+#include "MainLayoutHelpers.h"
 #include "ReportState.h"
 #include "platform/Clock.h"
 #include "ReportActions.h"
@@ -44,23 +45,12 @@ constexpr int NewestDays = 90;
 constexpr int FilterPanelWidth = 140;
 constexpr int TagRole = Qt::UserRole;
 
-const QString PreviewText = QStringLiteral("点击预览");
-const QString ReadText = QStringLiteral("点击阅读");
+using ReportRows::PreviewText;
+using ReportRows::ReadText;
 
 QWidget *messageOwner()
 {
     return mainFormWidget();
-}
-
-QTreeWidget *makeList(QWidget *parent, const QString &name)
-{
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    return list;
 }
 
 QPushButton *makeButton(QWidget *parent, const QString &name, const QString &caption, const QString &hint = {})
@@ -141,7 +131,7 @@ void ReportBrowser::setupClassArea(QWidget *area)
     pjSelect->hide();
     layout->addWidget(pjSelect);
 
-    ClassList = makeList(area, QStringLiteral("ClassList"));
+    ClassList = MainLayout::plainList(area, QStringLiteral("ClassList"));
     ClassList->setHeaderLabels({QStringLiteral("分类")});
     ClassList->setColumnWidth(0, 195);
     ClassList->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -159,7 +149,7 @@ void ReportBrowser::setupListArea(QWidget *area)
     lists->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(lists, 1);
 
-    ContentList = makeList(area, QStringLiteral("ContentList"));
+    ContentList = MainLayout::plainList(area, QStringLiteral("ContentList"));
     ContentList->setSelectionMode(QAbstractItemView::SingleSelection);
     ContentList->setIconSize(QSize(32, 16));
     ContentList->header()->setStretchLastSection(false);
@@ -175,7 +165,7 @@ void ReportBrowser::setupListArea(QWidget *area)
     filterPanel->setFixedWidth(FilterPanelWidth);
     auto *filterLayout = new QVBoxLayout(filterPanel);
     filterLayout->setContentsMargins(0, 0, 0, 0);
-    filterList = makeList(filterPanel, QStringLiteral("filterList"));
+    filterList = MainLayout::plainList(filterPanel, QStringLiteral("filterList"));
     filterList->setHeaderLabels({QStringLiteral("过滤")});
     filterList->setSelectionMode(QAbstractItemView::SingleSelection);
     connect(filterList, &QTreeWidget::itemChanged, this, [this] {
@@ -185,7 +175,7 @@ void ReportBrowser::setupListArea(QWidget *area)
     filterLayout->addWidget(filterList);
     lists->addWidget(filterPanel);
 
-    OldList = makeList(area, QStringLiteral("OldList"));
+    OldList = MainLayout::plainList(area, QStringLiteral("OldList"));
     OldList->hide();
 
     auto *pager = new QHBoxLayout;

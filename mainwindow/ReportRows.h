@@ -13,6 +13,10 @@ class QTreeWidgetItem;
 // class list), drawn together in its first cell.
 namespace ReportRows {
 
+// The texts of a report row's two action cells.
+inline const QString PreviewText = QStringLiteral("点击预览");
+inline const QString ReadText = QStringLiteral("点击阅读");
+
 inline constexpr int NoImage = -1;
 inline constexpr int StarImage = 0;
 inline constexpr int PdfImage = 1;

@@ -29,8 +29,8 @@
 
 namespace {
 
-const QString PreviewText = QStringLiteral("点击预览");
-const QString ReadText = QStringLiteral("点击阅读");
+using ReportRows::PreviewText;
+using ReportRows::ReadText;
 const QString DiagnoseText = QStringLiteral("点击诊断");
 const QStringList PeriodDays{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("5"),
                              QStringLiteral("10"), QStringLiteral("20"), QStringLiteral("30")};
@@ -78,25 +78,9 @@ protected:
     }
 };
 
-QWidget *plainRow(QWidget *page, int height)
-{
-    auto *row = new QWidget(page);
-    row->setFixedHeight(height);
-    row->setAutoFillBackground(true);
-    QPalette palette = row->palette();
-    palette.setColor(QPalette::Window, MainLayout::PaleBlue);
-    row->setPalette(palette);
-    return row;
-}
-
 QTreeWidget *makeList(QWidget *parent, const QString &name)
 {
-    auto *list = new QTreeWidget(parent);
-    list->setObjectName(name);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    QTreeWidget *list = MainLayout::plainList(parent, name);
     list->header()->setStretchLastSection(false);
     return list;
 }
@@ -145,7 +129,7 @@ TWhatBuyPage::TWhatBuyPage(QWidget *page, QObject *parent)
 {
     auto *layout = static_cast<QVBoxLayout *>(page->layout());
 
-    QWidget *head = plainRow(page, 28);
+    QWidget *head = MainLayout::paleRow(page, 28);
     auto *headLayout = new QHBoxLayout(head);
     headLayout->setContentsMargins(6, 2, 6, 2);
     buyorsellab = new QLabel(head);
@@ -181,7 +165,7 @@ TWhatBuyPage::TWhatBuyPage(QWidget *page, QObject *parent)
     }
     layout->addWidget(calResult);
 
-    QWidget *caption = plainRow(page, 27);
+    QWidget *caption = MainLayout::paleRow(page, 27);
     auto *captionLayout = new QHBoxLayout(caption);
     captionLayout->setContentsMargins(6, 1, 6, 1);
     captionLayout->addWidget(new QLabel(QStringLiteral("基本面分析"), caption));
