@@ -419,16 +419,22 @@ void TDayChartPainter::DrawPriceAxis(TCanvas &canvas, const QRect &cell)
     DrawScaleAxis(canvas, pane, RectHeight(pane) / 25, low, high, bottom, top, true);
 }
 
+bool TDayChartPainter::VolumeScale(float &high, float &low, float &top)
+{
+    if (!GetVolumeRange(high, low))
+        return false;
+    m_state.FVolumeHigh = high;
+    m_state.FVolumeLow = low;
+    top = high + (high - low) / 10;
+    return usableRange(top, low);
+}
+
 void TDayChartPainter::DrawVolumePane(TCanvas &canvas, const QRect &cell)
 {
     float high = 0;
     float low = 0;
-    if (!GetVolumeRange(high, low))
-        return;
-    m_state.FVolumeHigh = high;
-    m_state.FVolumeLow = low;
-    const float top = high + (high - low) / 10;
-    if (!usableRange(top, low))
+    float top = 0;
+    if (!VolumeScale(high, low, top))
         return;
     const QRect pane = PaneOf(cell);
     if (ShowGrid)
@@ -467,12 +473,8 @@ void TDayChartPainter::DrawVolumeAxis(TCanvas &canvas, const QRect &cell)
 {
     float high = 0;
     float low = 0;
-    if (!GetVolumeRange(high, low))
-        return;
-    m_state.FVolumeHigh = high;
-    m_state.FVolumeLow = low;
-    const float top = high + (high - low) / 10;
-    if (!usableRange(top, low))
+    float top = 0;
+    if (!VolumeScale(high, low, top))
         return;
     const QRect pane = PaneOf(cell);
     DrawScaleAxis(canvas, pane, RectHeight(pane) / 25, low, high, low, top, true);

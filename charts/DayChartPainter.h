@@ -30,6 +30,9 @@ public:
     // high and low label candidates while showHighLow is set.
     bool GetPriceRange(float &max, float &min);
     bool GetVolumeRange(float &max, float &min) const;
+    // The volume pane's range (noted in the state) and its top with headroom; false when
+    // there is nothing to draw.
+    bool VolumeScale(float &high, float &low, float &top);
     bool IsLocalHigh(int entry) const;
     bool IsLocalLow(int entry) const;
     static int PriceToY(const QRect &rect, float value, float max, float min);
