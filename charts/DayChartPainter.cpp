@@ -203,14 +203,9 @@ void TDayChartPainter::DrawPricePane(TCanvas &canvas, const QRect &cell)
             DrawTimeAxis(canvas, cell, true);
         float high = 0;
         float low = 0;
-        if (!GetPriceRange(high, low))
-            return;
-        m_state.FPriceHigh = high;
-        m_state.FPriceLow = low;
-        const float d = (high - low) / 20;
-        const float top = high + d;
-        const float bottom = low - 2 * d;
-        if (!usableRange(top, bottom))
+        float top = 0;
+        float bottom = 0;
+        if (!PriceScale(high, low, top, bottom))
             return;
         const QRect pane = PaneOf(cell);
         if (ShowGrid)
@@ -404,19 +399,26 @@ void TDayChartPainter::DrawPriceAxis(TCanvas &canvas, const QRect &cell)
     m_showHighLow = false;   // the scale needs the extremes only
     float high = 0;
     float low = 0;
-    const bool hasRange = GetPriceRange(high, low);
+    float top = 0;
+    float bottom = 0;
+    const bool hasScale = PriceScale(high, low, top, bottom);
     m_showHighLow = collect;
-    if (!hasRange)
-        return;
-    m_state.FPriceHigh = high;
-    m_state.FPriceLow = low;
-    const float d = (high - low) / 20;
-    const float top = high + d;
-    const float bottom = low - 2 * d;
-    if (!usableRange(top, bottom))
+    if (!hasScale)
         return;
     const QRect pane = PaneOf(cell);
     DrawScaleAxis(canvas, pane, RectHeight(pane) / 25, low, high, bottom, top, true);
+}
+
+bool TDayChartPainter::PriceScale(float &high, float &low, float &top, float &bottom)
+{
+    if (!GetPriceRange(high, low))
+        return false;
+    m_state.FPriceHigh = high;
+    m_state.FPriceLow = low;
+    const float d = (high - low) / 20;
+    top = high + d;
+    bottom = low - 2 * d;
+    return usableRange(top, bottom);
 }
 
 bool TDayChartPainter::VolumeScale(float &high, float &low, float &top)

@@ -29,6 +29,9 @@ public:
     // Extremes of the visible bars; false when there is no range to draw. Also collects the
     // high and low label candidates while showHighLow is set.
     bool GetPriceRange(float &max, float &min);
+    // The price pane's range (noted in the state) and its top and bottom with headroom; false
+    // when there is nothing to draw.
+    bool PriceScale(float &high, float &low, float &top, float &bottom);
     bool GetVolumeRange(float &max, float &min) const;
     // The volume pane's range (noted in the state) and its top with headroom; false when
     // there is nothing to draw.

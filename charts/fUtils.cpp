@@ -291,17 +291,24 @@ void drawThreePasses(TCanvas &canvas, const TDecimalLayout &layout, int height, 
         canvas.DrawText(layout.PercentRect, layout.PercentPart, decimalFlags);
 }
 
+// The start every style shares: the small height and the split at the point; false when the
+// text has no decimals, which then fills the whole rectangle.
+bool startDecimalLayout(const TCanvas &canvas, const QRect &rect, const QString &text, TDecimalLayout &layout)
+{
+    layout.SmallHeight = smallHeight(canvas.Font.Height);
+    if (splitDecimals(text, layout))
+        return true;
+    layout.IntegerRect = rect;
+    return false;
+}
+
 } // namespace
 
 TDecimalLayout LayoutDecimalsLeft(const TCanvas &canvas, const QRect &rect, const QString &text)
 {
     TDecimalLayout layout;
-    const int h = canvas.Font.Height;
-    layout.SmallHeight = smallHeight(h);
-    if (!splitDecimals(text, layout)) {
-        layout.IntegerRect = rect;
+    if (!startDecimalLayout(canvas, rect, text, layout))
         return layout;
-    }
     const int integerRight = rect.left() + canvas.TextWidth(layout.IntegerPart);
     layout.IntegerRect = Rect(rect.left(), rect.top(), integerRight, RectBottom(rect));
     layout.DecimalRect = Rect(integerRight, rect.top(), RectRight(rect), RectBottom(rect));
@@ -316,12 +323,8 @@ TDecimalLayout LayoutDecimalsLeft(const TCanvas &canvas, const QRect &rect, cons
 TDecimalLayout LayoutDecimalsRight(const TCanvas &canvas, const QRect &rect, const QString &text)
 {
     TDecimalLayout layout;
-    const int h = canvas.Font.Height;
-    layout.SmallHeight = smallHeight(h);
-    if (!splitDecimals(text, layout)) {
-        layout.IntegerRect = rect;
+    if (!startDecimalLayout(canvas, rect, text, layout))
         return layout;
-    }
     withHeight(canvas, layout.SmallHeight, [&] {
         const int decimalsLeft = RectRight(rect) - canvas.TextWidth(layout.DecimalPart);
         layout.DecimalRect = Rect(decimalsLeft, rect.top(), RectRight(rect), RectBottom(rect));
@@ -342,12 +345,8 @@ TDecimalLayout LayoutDecimalsRight(const TCanvas &canvas, const QRect &rect, con
 TDecimalLayout LayoutDecimalsCentered(const TCanvas &canvas, const QRect &rect, const QString &text)
 {
     TDecimalLayout layout;
-    const int h = canvas.Font.Height;
-    layout.SmallHeight = smallHeight(h);
-    if (!splitDecimals(text, layout)) {
-        layout.IntegerRect = rect;
+    if (!startDecimalLayout(canvas, rect, text, layout))
         return layout;
-    }
     const qsizetype integerLength = layout.IntegerPart.size();
     const qsizetype total = integerLength + layout.DecimalPart.size();
     int split = RectRight(rect);

@@ -19,20 +19,6 @@ namespace {
 const QString Code = QStringLiteral("SH600000");
 const QString Period = QStringLiteral("day");
 
-void writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(bytes) == bytes.size());
-}
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    FUZZ_CHECK(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
 quint16 keyOf(const TDayData *day)
 {
     quint16 key = 0;
@@ -120,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     const QByteArray bytes = fuzzBytes(data, size);
     const QString name = CacheFileName(Code, Period);
-    writeFile(name, bytes);
+    fuzzWriteFile(name, bytes);
 
     // Blanks around the code and period name the same file.
     const TDataFile file(QLatin1Char(' ') + Code + QLatin1Char('\t'), QStringLiteral(" day "));
@@ -148,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // A save writes the bytes held back whole, the partial record after the last one included.
     FUZZ_CHECK(file.Save());
-    const QByteArray saved = readFile(name);
+    const QByteArray saved = fuzzReadFile(name);
     FUZZ_CHECK(saved.size() >= bytes.size());
     FUZZ_CHECK(saved == bytes);
     return 0;

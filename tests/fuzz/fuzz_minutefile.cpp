@@ -11,20 +11,6 @@
 
 namespace {
 
-void writeFile(const QString &name, const QByteArray &bytes)
-{
-    QFile file(name);
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(bytes) == bytes.size());
-}
-
-QByteArray readFile(const QString &name)
-{
-    QFile file(name);
-    FUZZ_CHECK(file.open(QIODevice::ReadOnly));
-    return file.readAll();
-}
-
 QByteArray imageOf(const TArrayTikData &ticks)
 {
     return QByteArray(reinterpret_cast<const char *>(ticks.constData()), ticks.size() * qsizetype(sizeof(TTikData)));
@@ -40,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString written = folder.filePath(QStringLiteral("SZ000001.copy.tik"));
 
     const QByteArray bytes = fuzzBytes(data, size);
-    writeFile(read, bytes);
+    fuzzWriteFile(read, bytes);
 
     // Whole records only; a cut last record is dropped, the others are the file's bytes.
     const TArrayTikData ticks = ReadTikFile(read);
@@ -51,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Written and read back: the same records, byte for byte, and nothing more in the file.
     FUZZ_CHECK(WriteTikFile(written, ticks));
-    FUZZ_CHECK(readFile(written) == whole);
+    FUZZ_CHECK(fuzzReadFile(written) == whole);
     const TArrayTikData again = ReadTikFile(written);
     FUZZ_CHECK(again.size() == count);
     FUZZ_CHECK(imageOf(again) == whole);

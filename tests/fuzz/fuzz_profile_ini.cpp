@@ -54,13 +54,6 @@ QByteArray storableValue(FuzzedDataProvider &input)
     return value;
 }
 
-void writeFile(const QByteArray &bytes)
-{
-    QFile file(iniFile());
-    FUZZ_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    FUZZ_CHECK(file.write(bytes) == bytes.size());
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -70,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray key = name(input);
     const QByteArray otherKey = name(input);
     const QByteArray value = storableValue(input);
-    writeFile(QByteArray::fromStdString(input.ConsumeRemainingBytesAsString()));
+    fuzzWriteFile(iniFile(), QByteArray::fromStdString(input.ConsumeRemainingBytesAsString()));
 
     // Any value read is one line, trimmed, within the length limit; a missing one is the default.
     const QByteArray before = ProfileIni::readBytes(iniFile(), section, key, "default ");

@@ -110,6 +110,8 @@ private slots:
 private:
     // The requests of the chart windows' loaders (the ticker's requests run meanwhile).
     int quoteCalls() const;
+    // Shows the page of the named code box (CodeInput, SearchKey or HqStockCode) and returns it.
+    QLineEdit *openBox(const QString &box);
     void typeInto(QLineEdit *box, const QString &text);
     void waitForLines();
     void saveShot(const QString &name);
@@ -163,6 +165,20 @@ int TestDiagnosisPage::quoteCalls() const
         + m_demo->callCount(QStringLiteral("getquotazipbyindex"));
 }
 
+QLineEdit *TestDiagnosisPage::openBox(const QString &box)
+{
+    if (box == QLatin1String("CodeInput")) {
+        m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+        return DrawHKStockForm->CodeInput;
+    }
+    if (box == QLatin1String("SearchKey")) {
+        m_form->showPage(m_form->DocPage);
+        return m_form->SearchKey;
+    }
+    m_form->command(QStringLiteral("N32"))->trigger();
+    return m_form->HqStockCode;
+}
+
 void TestDiagnosisPage::typeInto(QLineEdit *box, const QString &text)
 {
     box->setFocus();
@@ -210,17 +226,7 @@ void TestDiagnosisPage::searchRules()
     QFETCH(bool, searches);
     QFETCH(QString, firstLineStart);
     QFETCH(QString, before);
-    QLineEdit *edit = nullptr;
-    if (box == QLatin1String("CodeInput")) {
-        m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
-        edit = DrawHKStockForm->CodeInput;
-    } else if (box == QLatin1String("SearchKey")) {
-        m_form->showPage(m_form->DocPage);
-        edit = m_form->SearchKey;
-    } else {
-        m_form->command(QStringLiteral("N32"))->trigger();
-        edit = m_form->HqStockCode;
-    }
+    QLineEdit *edit = openBox(box);
     m_form->StockListPnl->hide();
     edit->setFocus();
     QApplication::processEvents();
@@ -267,17 +273,7 @@ void TestDiagnosisPage::suggestionLineTexts()
     QFETCH(QString, box);
     QFETCH(QString, typed);
     QFETCH(QString, written);
-    QLineEdit *edit = nullptr;
-    if (box == QLatin1String("CodeInput")) {
-        m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
-        edit = DrawHKStockForm->CodeInput;
-    } else if (box == QLatin1String("SearchKey")) {
-        m_form->showPage(m_form->DocPage);
-        edit = m_form->SearchKey;
-    } else {
-        m_form->command(QStringLiteral("N32"))->trigger();
-        edit = m_form->HqStockCode;
-    }
+    QLineEdit *edit = openBox(box);
     typeInto(edit, typed);
     waitForLines();
     // A single click takes the line and leaves the list open; a double click also closes it.
