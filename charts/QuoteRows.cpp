@@ -8,6 +8,7 @@
 
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace QuoteRows {
@@ -93,17 +94,36 @@ std::optional<double> PlainDateTime(QStringView text)
     return days + double((hour * 3600 + minute * 60 + second) * 1000) / 86400000.0;
 }
 
-} // namespace
-
-float Number(QStringView field)
+// A number field at full precision: text that does not convert, or a value that is not
+// finite, counts as 0.
+double Decimal(QStringView field)
 {
     std::optional<double> value = PlainDecimal(field);
     if (!value)
         value = NumberText::toFloat(field);
-    if (!value || !std::isfinite(*value))
-        return 0;
-    const auto single = static_cast<float>(*value);
+    return value && std::isfinite(*value) ? *value : 0;
+}
+
+// A value stored as a Single; one beyond the Single's range counts as 0.
+float Single(double value)
+{
+    const auto single = static_cast<float>(value);
     return std::isfinite(single) ? single : 0;
+}
+
+// To the nearest whole number, a half to the even neighbour, rounded once from the full
+// value: a Single holds every whole number only up to 2^24, so reading or dividing in
+// single precision first would already have moved the value.
+float Whole(double value)
+{
+    return Single(std::nearbyint(value));
+}
+
+} // namespace
+
+float Number(QStringView field)
+{
+    return Single(Decimal(field));
 }
 
 double DateTime(QStringView field)
@@ -152,12 +172,6 @@ QList<QStringView> Split(QStringView separators, QStringView text)
     return items;
 }
 
-// To the nearest whole number, a half to the even neighbour.
-float Whole(float value)
-{
-    return std::nearbyint(value);
-}
-
 } // namespace
 
 bool ReadDayRow(const QList<QStringView> &fields, TDayData &day)
@@ -170,9 +184,9 @@ bool ReadDayRow(const QList<QStringView> &fields, TDayData &day)
     read.High = Number(fields.at(3));
     read.Low = Number(fields.at(4));
     read.Close = Number(fields.at(5));
-    read.Volume = Whole(Number(fields.at(6)) / 10000.0f);
-    read.Turnover = Whole(Number(fields.at(7)) / 10000.0f);
-    read.Signals[0] = Whole(Number(fields.at(8)));
+    read.Volume = Whole(Decimal(fields.at(6)) / 10000.0);
+    read.Turnover = Whole(Decimal(fields.at(7)) / 10000.0);
+    read.Signals[0] = Whole(Decimal(fields.at(8)));
     for (int i = 1; i < 10; ++i)
         read.Signals[i] = Number(fields.at(8 + i));
     day = read;
@@ -186,7 +200,11 @@ bool MergeDayRows(QList<TDayData> &days, int last, const QString &text)
     const QList<QStringView> rows = Split(u"^", text);
     if (rows.size() > MaxDayRecords - last)
         return false;
-    qsizetype i = last;
+    // The reply begins with the record at the index sent, when one is held, and its days
+    // follow one another. A reply that says otherwise cannot be placed: taking it in would
+    // put every later reply at the wrong index.
+    const bool lastHeld = last < days.size();
+    QList<TDayData> taken;
     QList<QStringView> fields;
     for (const QStringView row : rows) {
         fields.clear();
@@ -194,11 +212,13 @@ bool MergeDayRows(QList<TDayData> &days, int last, const QString &text)
         TDayData day;
         if (!ReadDayRow(fields, day))
             continue;
-        if (days.size() < i + 1)
-            days.resize(i + 1);
-        days[i] = day;
-        ++i;
+        if (taken.isEmpty() ? lastHeld && day.Date != days.at(last).Date : !(day.Date > taken.last().Date))
+            return false;
+        taken.append(day);
     }
+    if (days.size() < last + taken.size())
+        days.resize(last + taken.size());
+    std::copy(taken.cbegin(), taken.cend(), days.begin() + last);
     return true;
 }
 
@@ -233,26 +253,37 @@ MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &tex
     const QList<QStringView> rows = Split(u"^", text);
     if (rows.size() > MaxMinuteRecords - count)
         return MinuteMerge::Refused;
+    // The reply brings the minutes after the last one held, each later than the one before.
+    TArrayTikData taken;
+    QStringList lines;
+    const auto takeIn = [&] {
+        if (ticks.size() < count + taken.size())
+            ticks.resize(count + taken.size());
+        std::copy(taken.cbegin(), taken.cend(), ticks.begin() + count);
+        if (tradeLines)
+            *tradeLines = lines;
+    };
     QList<QStringView> fields;
-    if (tradeLines)
-        tradeLines->clear();
-    qsizetype i = count;
     for (qsizetype j = 0; j < rows.size(); ++j) {
         fields.clear();
         SplitTextViews(u"|", rows.at(j), fields);
         TTikData tick;
         const MinuteRow read = ReadMinuteRow(fields, tick);
-        if (read == MinuteRow::Failed)
+        if (read == MinuteRow::Failed) {
+            takeIn();
             return MinuteMerge::Failed;
+        }
         if (read == MinuteRow::Empty)
             continue;
-        if (ticks.size() < i + 1)
-            ticks.resize(i + 1);
-        ticks[i] = tick;
-        ++i;
+        const bool follows = taken.isEmpty() ? count == 0 || tick.Time > ticks.at(count - 1).Time
+                                             : tick.Time > taken.last().Time;
+        if (!follows)
+            return MinuteMerge::Refused;
+        taken.append(tick);
         if (tradeLines && j >= rows.size() - 10)
-            tradeLines->append(TradeLine(tick));
+            lines.append(TradeLine(tick));
     }
+    takeIn();
     return MinuteMerge::Taken;
 }
 

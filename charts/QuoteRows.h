@@ -40,8 +40,10 @@ bool ReadDayRow(const QList<QStringView> &fields, TDayData &day);
 
 // Fills the held day records from a day reply whose first row is the record at index `last`:
 // each full row replaces or appends the record at the next index; a short row stores nothing
-// and takes no index. Answers false, with the records unchanged, when the reply would make
-// them longer than MaxDayRecords. Throws Error when a date does not convert.
+// and takes no index. Answers false, with the records unchanged, when the reply contradicts
+// the records held (its first full row is not dated as the record held at `last`, or its days
+// do not strictly increase) or would make them longer than MaxDayRecords. Throws Error, the
+// records unchanged, when a date does not convert.
 bool MergeDayRows(QList<TDayData> &days, int last, const QString &text);
 
 enum class MinuteRow { Empty, Read, Failed };
@@ -52,8 +54,10 @@ MinuteRow ReadMinuteRow(const QList<QStringView> &fields, TTikData &tick);
 enum class MinuteMerge { Taken, Failed, Refused };
 // Adds the rows of a minute reply to the records held, from index `count` on. Failed: a row
 // could not be read; the rows before it stay, no half-filled record is kept. Refused: the
-// count does not fit the records held, or the reply would make them longer than a trading day
-// can be; nothing changed. When tradeLines is given it gets the lines of the last ten rows.
+// count does not fit the records held, a row is not timed after the record before it (the
+// last one held, for the first row), or the reply would make the records longer than a
+// trading day can be; nothing changed. When tradeLines is given it gets the lines of the last
+// ten rows (unless Refused).
 MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text, QStringList *tradeLines);
 
 // A line of the trade list: time, price and volume of the record.

@@ -24,10 +24,11 @@ QString fields(int count, const QString &time = QStringLiteral("2026-12-11 10:05
     return items.join(u'|');
 }
 
-QString dayRow(const QString &date, const QString &volume, const QString &signal, double close = 10.5)
+QString dayRow(const QString &date, const QString &volume, const QString &signal, double close = 10.5,
+               const QString &turnover = QStringLiteral("250000"))
 {
     QStringList items{QStringLiteral("SH600000"), date, QStringLiteral("10"), QStringLiteral("11"),
-                      QStringLiteral("9"), QString::number(close), volume, QStringLiteral("250000"), signal};
+                      QStringLiteral("9"), QString::number(close), volume, turnover, signal};
     for (int i = 2; i <= 10; ++i)
         items.append(QString::number(i * 1.25));
     return items.join(u'|');
@@ -50,6 +51,26 @@ TTikData tickAt(const QString &time, float price, float volume = 0, float turnov
     tick.setVolume(volume);
     tick.setTurnover(turnover);
     return tick;
+}
+
+// Day records dated on the weekdays from `first` on, each with its index + 1 as its close.
+QList<TDayData> heldDays(const QDate &first, int count)
+{
+    QList<TDayData> days(count);
+    QDate date = first;
+    for (int i = 0; i < count; ++i) {
+        while (date.dayOfWeek() > 5)
+            date = date.addDays(1);
+        days[i].Date = DayNumber::fromDateTime(QDateTime(date, QTime()));
+        days[i].Close = float(i + 1);
+        date = date.addDays(1);
+    }
+    return days;
+}
+
+QByteArray bytesOf(const QList<TDayData> &days)
+{
+    return QByteArray(reinterpret_cast<const char *>(days.constData()), days.size() * qsizetype(sizeof(TDayData)));
 }
 
 TQuoteSnapshot quoteOf(float price, float prevClose)
@@ -139,24 +160,33 @@ private slots:
     void dayRowRounding_data()
     {
         QTest::addColumn<QString>("volume");
+        QTest::addColumn<QString>("turnover");
         QTest::addColumn<QString>("signal");
         QTest::addColumn<float>("storedVolume");
+        QTest::addColumn<float>("storedTurnover");
         QTest::addColumn<float>("storedSignal");
-        QTest::newRow("one and a half, 3.5") << "15000" << "3.5" << 2.0f << 4.0f;
-        QTest::newRow("two and a half, 2.5") << "25000" << "2.5" << 2.0f << 2.0f;
-        QTest::newRow("just above a half, -3.5") << "25001" << "-3.5" << 3.0f << -4.0f;
+        QTest::newRow("one and a half, 3.5") << "15000" << "250000" << "3.5" << 2.0f << 25.0f << 4.0f;
+        QTest::newRow("two and a half, 2.5") << "25000" << "250000" << "2.5" << 2.0f << 25.0f << 2.0f;
+        QTest::newRow("just above a half, -3.5") << "25001" << "250000" << "-3.5" << 3.0f << 25.0f << -4.0f;
+        // Beyond 2^24 a single-precision reading has already lost the last digits.
+        QTest::newRow("volume beyond 2^24") << "100694997" << "250000" << "1" << 10069.0f << 25.0f << 1.0f;
+        QTest::newRow("turnover beyond 2^24") << "15000" << "12345605012" << "1" << 2.0f << 1234561.0f << 1.0f;
+        QTest::newRow("signal just above a half") << "15000" << "250000" << "2.500000001" << 2.0f << 25.0f << 3.0f;
     }
     void dayRowRounding()
     {
         QFETCH(QString, volume);
+        QFETCH(QString, turnover);
         QFETCH(QString, signal);
         QFETCH(float, storedVolume);
+        QFETCH(float, storedTurnover);
         QFETCH(float, storedSignal);
         TDayData day;
-        QVERIFY(QuoteRows::ReadDayRow(Fields(dayRow(QStringLiteral("2026-12-11"), volume, signal)).items, day));
-        QCOMPARE(day.Volume, storedVolume);
-        QCOMPARE(day.Signals[0], storedSignal);
-        QCOMPARE(day.Turnover, 25.0f);
+        QVERIFY(QuoteRows::ReadDayRow(Fields(dayRow(QStringLiteral("2026-12-11"), volume, signal, 10.5, turnover)).items, day));
+        // As doubles: a float comparison would let a neighbouring whole number pass.
+        QCOMPARE(double(day.Volume), double(storedVolume));
+        QCOMPARE(double(day.Turnover), double(storedTurnover));
+        QCOMPARE(double(day.Signals[0]), double(storedSignal));
         QCOMPARE(day.Signals[1], 2.5f);   // the others as received
         QCOMPARE(day.Close, 10.5f);
         QCOMPARE(DayNumber::toDate(day.Date), QDate(2026, 12, 11));
@@ -164,20 +194,19 @@ private slots:
 
     void dayMerge()
     {
-        QList<TDayData> days(3);
-        for (int i = 0; i < 3; ++i)
-            days[i].Close = float(i + 1);
+        QList<TDayData> days = heldDays(QDate(2026, 12, 9), 3);
         // A short row among full ones stores nothing and takes no index: the history keeps
         // its length and its records.
-        const QString reply = dayRow(QStringLiteral("2026-12-10"), QStringLiteral("1"), QStringLiteral("1"), 30)
+        const QString reply = dayRow(QStringLiteral("2026-12-11"), QStringLiteral("1"), QStringLiteral("1"), 30)
             + QStringLiteral("^SH600000|2026-12-11|1|2^")
-            + dayRow(QStringLiteral("2026-12-11"), QStringLiteral("1"), QStringLiteral("1"), 40);
+            + dayRow(QStringLiteral("2026-12-14"), QStringLiteral("1"), QStringLiteral("1"), 40);
         QVERIFY(QuoteRows::MergeDayRows(days, 2, reply));
         QCOMPARE(days.size(), 4);
         QCOMPARE(days.at(0).Close, 1.0f);
         QCOMPARE(days.at(1).Close, 2.0f);
         QCOMPARE(days.at(2).Close, 30.0f);
         QCOMPARE(days.at(3).Close, 40.0f);
+        QCOMPARE(DayNumber::toDate(days.at(3).Date), QDate(2026, 12, 14));
 
         QList<TDayData> held(500);
         QVERIFY(QuoteRows::MergeDayRows(held, 499, QStringLiteral("SH600000|2026-12-11|1")));
@@ -187,15 +216,54 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Error, QuoteRows::MergeDayRows(days, 3, dayRow(QStringLiteral("x"), "1", "1")));
     }
 
+    // The reply begins with the record at the index sent, and its days follow one another. A
+    // reply that says otherwise is not taken in: the records held stay as they are.
+    void dayMergeRefusesContradictions_data()
+    {
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QStringList>("dates");
+        QTest::addColumn<bool>("taken");
+        // Held: 2026-12-07 to 2026-12-11, the last one at the index sent.
+        QTest::newRow("normal") << 5 << QStringList{"2026-12-11", "2026-12-14"} << true;
+        QTest::newRow("first row of another day") << 5 << QStringList{"2026-12-14", "2026-12-15"} << false;
+        QTest::newRow("first row dated 9999-12-31") << 5 << QStringList{"9999-12-31"} << false;
+        QTest::newRow("a row dated 0001-01-01") << 5 << QStringList{"2026-12-11", "0001-01-01"} << false;
+        QTest::newRow("a day repeated") << 5 << QStringList{"2026-12-11", "2026-12-14", "2026-12-14"} << false;
+        QTest::newRow("days out of order") << 5 << QStringList{"2026-12-11", "2026-12-15", "2026-12-14"} << false;
+        QTest::newRow("first load") << 0 << QStringList{"2026-12-10", "2026-12-11"} << true;
+        QTest::newRow("first load, out of order") << 0 << QStringList{"2026-12-11", "2026-12-10"} << false;
+    }
+    void dayMergeRefusesContradictions()
+    {
+        QFETCH(int, held);
+        QFETCH(QStringList, dates);
+        QFETCH(bool, taken);
+        QList<TDayData> days = heldDays(QDate(2026, 12, 7), held);
+        const QByteArray before = bytesOf(days);
+        QStringList rows;
+        for (const QString &date : dates)
+            rows.append(dayRow(date, QStringLiteral("15000"), QStringLiteral("1"), 99));
+        QCOMPARE(QuoteRows::MergeDayRows(days, std::max(0, held - 1), rows.join(u'^')), taken);
+        if (!taken) {
+            QCOMPARE(bytesOf(days), before);
+            return;
+        }
+        QCOMPARE(days.size(), std::max(0, held - 1) + dates.size());
+        QCOMPARE(DayNumber::toDate(days.last().Date), QDate::fromString(dates.last(), Qt::ISODate));
+        QCOMPARE(days.last().Close, 99.0f);
+    }
+
     void dayMergeRefusesAbsurdLength()
     {
         QList<TDayData> days(QuoteRows::MaxDayRecords - 1);
+        days.last().Date = DayNumber::fromDateTime(QDateTime(QDate(2026, 12, 10), QTime()));
         days.last().Close = 7;
-        const QString row = dayRow(QStringLiteral("2026-12-11"), QStringLiteral("1"), QStringLiteral("1"));
-        QVERIFY(!QuoteRows::MergeDayRows(days, int(days.size() - 1), row + u'^' + row + u'^' + row));
+        const auto row = [](const char *date) { return dayRow(QLatin1String(date), QStringLiteral("1"), QStringLiteral("1")); };
+        const QString twoRows = row("2026-12-10") + u'^' + row("2026-12-11");
+        QVERIFY(!QuoteRows::MergeDayRows(days, int(days.size() - 1), twoRows + u'^' + row("2026-12-14")));
         QCOMPARE(days.size(), QuoteRows::MaxDayRecords - 1);
         QCOMPARE(days.last().Close, 7.0f);
-        QVERIFY(QuoteRows::MergeDayRows(days, int(days.size() - 1), row + u'^' + row));
+        QVERIFY(QuoteRows::MergeDayRows(days, int(days.size() - 1), twoRows));
         QCOMPARE(days.size(), QuoteRows::MaxDayRecords);
     }
 
@@ -231,6 +299,14 @@ private slots:
             << a + QStringLiteral("^SH600000|2026-12-11 09:33:00|10.3^") + b << int(QuoteRows::MinuteMerge::Failed) << 3;
         QTest::newRow("a bad time ends the load")
             << minuteRow(QStringLiteral("noon"), 10.1) << int(QuoteRows::MinuteMerge::Failed) << 2;
+        // The reply follows the records held, minute after minute; one that says otherwise is
+        // not taken in.
+        const QString early = minuteRow(QStringLiteral("2026-12-11 09:30:00"), 10.3);
+        QTest::newRow("rows timed before the last held") << early + u'^' + a << int(QuoteRows::MinuteMerge::Refused) << 2;
+        QTest::newRow("first row at the last minute held")
+            << minuteRow(QStringLiteral("2026-12-11 09:31:00"), 10.3) << int(QuoteRows::MinuteMerge::Refused) << 2;
+        QTest::newRow("a minute repeated") << a + u'^' + b + u'^' + b << int(QuoteRows::MinuteMerge::Refused) << 2;
+        QTest::newRow("times running back") << b + u'^' + a << int(QuoteRows::MinuteMerge::Refused) << 2;
     }
     void minuteMerge()
     {
