@@ -47,17 +47,23 @@ QString CallWithGauge(const QString &operation, const QStringList &parameters)
     return CallSoap(operation, QStringList{UserInfo.UserName, UserInfo.Password} + parameters);
 }
 
+// Minute records of a day other than today (the client's clock): the first one does not lie
+// on today's date.
+bool OfAnotherDay(const TArrayTikData &ticks)
+{
+    return !ticks.isEmpty() && DayNumber::toDate(ticks.first().Time) != Clock::now().date();
+}
+
 // The minute file of today, when it holds records of today: the records, else none.
 TArrayTikData TodaysMinuteCache(const QString &fileName)
 {
     const QFileInfo info(fileName);
-    const QDate today = Clock::now().date();
-    if (!info.exists() || TFun::GetFileDate(fileName).date() != today)
+    if (!info.exists() || TFun::GetFileDate(fileName).date() != Clock::now().date())
         return {};
     if (info.size() > qint64(QuoteRows::MaxMinuteRecords) * qint64(sizeof(TTikData)))
         return {};
     TArrayTikData ticks = ReadTikFile(fileName);
-    if (!ticks.isEmpty() && DayNumber::toDate(ticks.first().Time) != today)
+    if (OfAnotherDay(ticks))
         ticks.clear();
     return ticks;
 }
@@ -125,6 +131,10 @@ bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
 bool LoadTickData(TDrawStockForm &form, const QString &Code)
 {
     TArrayTikData &ticks = form.State().FTicks;
+    // A window left open over midnight holds an earlier day's minutes: they go, as a minute
+    // file of an earlier day goes, and today's are asked for from the first.
+    if (OfAnotherDay(ticks))
+        ticks.clear();
     int count = int(ticks.size());
     if (count == 0) {
         ticks = TodaysMinuteCache(CacheFileName(Code, QStringLiteral("tik")));

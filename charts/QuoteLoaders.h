@@ -18,11 +18,13 @@ class TDrawStockForm;
 // The latest snapshot into the window's FQuote; true when one was stored.
 bool LoadQuote(TDrawStockForm &form, const QString &Code);
 // The day records from the last one held into the day file; true when a reply came and the
-// file was rewritten. Throws Error when the reply does not unpack or a date does not convert
-// (the day file is then not touched).
+// file was rewritten. False, the day file not touched, when the reply contradicts the records
+// held (see QuoteRows::MergeDayRows). Throws Error when the reply does not unpack or a date
+// does not convert (the day file is then not touched).
 bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period);
 // Today's minute records after those held into FTicks, the minute file and the minute chart;
-// true when a reply came and was taken in whole.
+// true when a reply came and was taken in whole. Records held from an earlier day are dropped
+// first; a reply that does not follow the records held changes nothing (false).
 bool LoadTickData(TDrawStockForm &form, const QString &Code);
 
 // The loaders' work once the reply is in hand (the call itself aside), for the loaders and for

@@ -79,6 +79,16 @@ bool setModified(const QString &path, const QDateTime &time)
     return file.open(QIODevice::ReadWrite) && file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
+QString packed(const QString &text)
+{
+    return QString::fromLatin1(ZipString(text.toLatin1(), true));
+}
+
+QByteArray dayBytes(const QList<TDayData> &days)
+{
+    return QByteArray(reinterpret_cast<const char *>(days.constData()), days.size() * qsizetype(sizeof(TDayData)));
+}
+
 double timeOf(const QString &text)
 {
     return DayNumber::fromDateTime(QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
@@ -97,12 +107,16 @@ private slots:
 
     void dayLoads_data();
     void dayLoads();
+    void dayFileAgainstRecordOffsets();
     void dayLoadFailures();
+    void dayReplyContradictingTheCache();
     void missingCacheFolder();
     void minuteLoads_data();
     void minuteLoads();
     void minuteFileAgainstRecordOffsets();
     void nothingNewSinceLastMinuteLoad();
+    void minutesOfAnEarlierDayAreDropped();
+    void minuteReplyContradictingTheRecordsHeld();
     void afternoonShiftAndEndPoint();
     void flatLineWithoutRecords();
     void previousCloseZeroKeepsTheRange();
@@ -228,6 +242,41 @@ void TestQuoteLoaders::dayLoads()
     QCOMPARE(m_host.ends, 1);
 }
 
+void TestQuoteLoaders::dayFileAgainstRecordOffsets()
+{
+    // Every field of a day row, written for the test, at its place in the day file. The
+    // volume and turnover lie beyond 2^24, where a single-precision reading loses digits.
+    const QString reply = QStringLiteral(
+        "SH600000|2026-12-10|10.11|10.52|9.93|10.24|100694997|12345605012|-3.5|1.25|-2.5|7|0.125|-8|9.75|100|0|-0.5^"
+        "SH600000|2026-12-11|10.3|10.9|10.01|10.8|25000|15000|2.5|3|4|5|6|7|8|9|10|11");
+    QList<TDayData> days;
+    QVERIFY(TakeDayReply(Stock, QStringLiteral("day"), days, 0, packed(reply)));
+    const QByteArray file = m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
+    QCOMPARE(file.size(), 2 * 72);
+    // The Singles compared as doubles: a float comparison would let a neighbouring whole number pass.
+    QCOMPARE(at<double>(file, 0), 46366.0);   // 2026-12-10: days since 1899-12-30
+    QCOMPARE(double(at<float>(file, 8)), double(10.11f));
+    QCOMPARE(double(at<float>(file, 12)), double(10.52f));
+    QCOMPARE(double(at<float>(file, 16)), double(9.93f));
+    QCOMPARE(double(at<float>(file, 20)), double(10.24f));
+    QCOMPARE(double(at<float>(file, 24)), double(10069.0f));
+    QCOMPARE(double(at<float>(file, 28)), double(1234561.0f));
+    const float sb[10] = {-4, 1.25f, -2.5f, 7, 0.125f, -8, 9.75f, 100, 0, -0.5f};
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(double(at<float>(file, 32 + 4 * i)), double(sb[i]));
+
+    const qsizetype second = 72;
+    QCOMPARE(at<double>(file, second), 46367.0);
+    QCOMPARE(double(at<float>(file, second + 8)), double(10.3f));
+    QCOMPARE(double(at<float>(file, second + 12)), double(10.9f));
+    QCOMPARE(double(at<float>(file, second + 16)), double(10.01f));
+    QCOMPARE(double(at<float>(file, second + 20)), double(10.8f));
+    QCOMPARE(double(at<float>(file, second + 24)), double(2.0f));   // 2.5 to the even neighbour
+    QCOMPARE(double(at<float>(file, second + 28)), double(2.0f));   // 1.5 to the even neighbour
+    for (int i = 0; i < 10; ++i)
+        QCOMPARE(double(at<float>(file, second + 32 + 4 * i)), double(float(i + 2)));   // 2.5 rounds to 2, the rest as received
+}
+
 void TestQuoteLoaders::dayLoadFailures()
 {
     const QByteArray held = m_allDays.left(72 * 10);
@@ -247,6 +296,30 @@ void TestQuoteLoaders::dayLoadFailures()
     UserInfo.Password = QStringLiteral("stock888");
     QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), held);
     QCOMPARE(m_host.ends, 2);
+}
+
+void TestQuoteLoaders::dayReplyContradictingTheCache()
+{
+    // A cache that lost a record: the record at the index sent is not the one the service
+    // has there. Its reply cannot be placed; the cache stays as it is.
+    QByteArray held = m_allDays;
+    held.remove(100 * 72, 72);
+    m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), held);
+    const auto form = shownForm();
+    QVERIFY(!LoadKData(*form, Stock, QStringLiteral("day")));
+    QCOMPARE(indexSent(QStringLiteral("getkquotazip")), QString::number(held.size() / 72 - 1));
+    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), held);
+    QCOMPARE(m_host.ends, 1);
+
+    // Another stock's history under this stock's name: the same.
+    const QList<QStringList> other = rowsOf(QStringLiteral("getkquotazip"), QStringLiteral("HQFQ"), QStringLiteral("SZ000001"), 0);
+    QList<TDayData> otherDays(other.size());
+    for (qsizetype i = 0; i < other.size(); ++i)
+        otherDays[i].Date = DayNumber::fromDateTime(QDateTime(QDate::fromString(other.at(i).at(1), Qt::ISODate), QTime()));
+    const QByteArray otherBytes = dayBytes(otherDays.mid(0, 300));
+    m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), otherBytes);
+    QVERIFY(!LoadKData(*form, Stock, QStringLiteral("day")));
+    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), otherBytes);
 }
 
 void TestQuoteLoaders::missingCacheFolder()
@@ -344,6 +417,49 @@ void TestQuoteLoaders::nothingNewSinceLastMinuteLoad()
     QCOMPARE(form->State().FTicks.size(), m_allTicks.size());
     QCOMPARE(QFileInfo(cache(Stock, QStringLiteral("tik"))).lastModified(), written.addSecs(-60));
     QCOMPARE(m_host.ends, 2);
+}
+
+void TestQuoteLoaders::minutesOfAnEarlierDayAreDropped()
+{
+    // A window open since Thursday's session, refreshed after midnight: Thursday's minutes
+    // are not today's, and today's are asked for from the first.
+    const QDateTime thursday = Now.addDays(-1);
+    DemoService earlier({QStringLiteral("--now"), thursday.toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
+    QVERIFY(earlier.isRunning());
+    m_folder->setSetting(QStringLiteral("servicehost"), earlier.baseUrl());
+    Clock::setFixed(thursday);
+    const auto form = shownForm(1);
+    const bool loadedThursday = LoadTickData(*form, Stock);
+    const int thursdayRecords = int(form->State().FTicks.size());
+    m_folder->setSetting(QStringLiteral("servicehost"), m_demo->baseUrl());
+    Clock::setFixed(Now);
+    QVERIFY(loadedThursday);
+    QCOMPARE(thursdayRecords, 241);
+    QCOMPARE(DayNumber::toDate(form->State().FTicks.first().Time), thursday.date());
+
+    QVERIFY(LoadTickData(*form, Stock));
+    QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), QStringLiteral("0"));
+    QCOMPARE(tikBytes(form->State().FTicks), tikBytes(m_allTicks));
+    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(m_allTicks));
+    QCOMPARE(form->TickChart->PriceSer->dataCount(), m_allTicks.size());
+}
+
+void TestQuoteLoaders::minuteReplyContradictingTheRecordsHeld()
+{
+    // The window holds the afternoon's last 100 minutes; the service's records after the
+    // 100th are timed before them. Nothing is taken in.
+    const auto form = shownForm(1);
+    const TArrayTikData held = m_allTicks.mid(m_allTicks.size() - 100);
+    form->State().FTicks = held;
+    m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"), tikBytes(held));
+    form->TickChart->DrawTicks(held, form->FQuote);
+    QVERIFY(!LoadTickData(*form, Stock));
+    QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), QStringLiteral("100"));
+    QCOMPARE(tikBytes(form->State().FTicks), tikBytes(held));
+    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(held));
+    QCOMPARE(form->TickChart->PriceSer->dataCount(), 100);
+    QCOMPARE(m_host.begins, 1);
+    QCOMPARE(m_host.ends, 1);
 }
 
 void TestQuoteLoaders::afternoonShiftAndEndPoint()

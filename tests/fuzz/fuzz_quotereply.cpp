@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -114,7 +115,7 @@ void checkDayRows(const QString &text, int held, int last)
     try {
         merged = QuoteRows::MergeDayRows(days, last, text);
     } catch (const Error &) {
-        merged = true;   // rows before the one whose date failed may be in; the rules below still hold
+        merged = false;   // a date that does not convert changes nothing either
     }
     // A day reply never shortens the history held, nor grows it past the bound.
     FUZZ_CHECK(days.size() >= before.size());
@@ -132,6 +133,12 @@ void checkDayRows(const QString &text, int held, int last)
     for (const TDayData &day : days)
         FUZZ_CHECK(finiteDay(day));
     FUZZ_CHECK(days.size() <= std::max<qsizetype>(held, last + rows.size()));
+    // What is taken in agrees with what was held: the record at the index sent keeps its
+    // date, and the days from there on follow one another.
+    if (last < held)
+        FUZZ_CHECK(days.at(last).Date == before.at(last).Date);
+    for (qsizetype i = last + 1; i < days.size() && i < last + rows.size(); ++i)
+        FUZZ_CHECK(days.at(i).Date > days.at(i - 1).Date);
 }
 
 void checkMinuteRows(const QString &text, int held, int count)
@@ -146,13 +153,33 @@ void checkMinuteRows(const QString &text, int held, int count)
     QStringList tradeLines{QStringLiteral("old")};
     const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(ticks, count, text, &tradeLines);
     FUZZ_CHECK(ticks.size() <= std::max<qsizetype>(held, QuoteRows::MaxMinuteRecords));
+    // A reply whose rows, up to the first that fails, are not each timed after the record
+    // before them (the last held, for the first) contradicts what is held.
+    bool outOfOrder = false;
+    if (count >= 0 && count <= held) {
+        double previous = count > 0 ? before.at(count - 1).Time : -std::numeric_limits<double>::infinity();
+        for (const QStringView row : rows) {
+            TTikData tick;
+            const QuoteRows::MinuteRow read = QuoteRows::ReadMinuteRow(fieldsOf(row), tick);
+            if (read == QuoteRows::MinuteRow::Failed)
+                break;
+            if (read == QuoteRows::MinuteRow::Empty)
+                continue;
+            if (!(tick.Time > previous)) {
+                outOfOrder = true;
+                break;
+            }
+            previous = tick.Time;
+        }
+    }
     if (merged == QuoteRows::MinuteMerge::Refused) {
-        FUZZ_CHECK(count < 0 || count > held || rows.size() > QuoteRows::MaxMinuteRecords - count);
+        FUZZ_CHECK(count < 0 || count > held || rows.size() > QuoteRows::MaxMinuteRecords - count || outOfOrder);
         FUZZ_CHECK(ticks.size() == before.size());
         for (int i = 0; i < held; ++i)
             FUZZ_CHECK(sameBytes(ticks.at(i), before.at(i)));
         return;
     }
+    FUZZ_CHECK(!outOfOrder);
 
     // What the rows say one by one: the records from `count` on are exactly the rows read up
     // to the first that fails, each whole; past them the held records stay as they were.
