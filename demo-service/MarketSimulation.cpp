@@ -76,8 +76,7 @@ struct Series
     double base = 10;        // the level prices return to
     double sigma = 0.02;     // daily volatility
     double lots = 1e5;       // a minute's usual volume, in lots
-    QDate listed;            // first trading day; invalid for a young stock (counted back)
-    int youngDays = 0;       // trading days of a young stock
+    QDate listed;            // first trading day
 
     const Hours &hours() const { return kind == Kind::HkShare || kind == Kind::HkIndex ? HkHours : ShSzHours; }
     bool limited() const { return kind == Kind::Share; }
@@ -97,6 +96,24 @@ const IndexLevel IndexLevels[] = {
 };
 
 const QString HangSengCode = QStringLiteral("HKHSI");
+
+// Young stocks are listed in the weeks before this day: 5 to 54 trading days before it, it
+// included. Like every listing day it is a fixed date, so a stock's first record stays the
+// same whatever the session's day (a client's day cache counts the records from it).
+const QDate YoungListingAnchor(2026, 12, 11);
+
+bool isWeekday(const QDate &day)
+{
+    return day.dayOfWeek() <= 5;
+}
+
+QDate previousWeekday(QDate day)
+{
+    do {
+        day = day.addDays(-1);
+    } while (!isWeekday(day));
+    return day;
+}
 
 // Young stocks: one in twelve of the STAR market (688), of the ChiNext codes from 301 and of the
 // Hong Kong codes from 2800 on, chosen by the code's hash.
@@ -135,24 +152,14 @@ std::optional<Series> seriesOf(const QString &code)
     series.sigma = 0.016 + generator.uniform() * 0.02;
     series.lots = 200 + generator.uniform() * 3000;
     if (youngByCode(code, hash)) {
-        series.youngDays = 5 + int(generator.next() % 50);
+        const int tradingDays = 5 + int(generator.next() % 50);
+        series.listed = YoungListingAnchor;
+        for (int i = 1; i < tradingDays; ++i)
+            series.listed = previousWeekday(series.listed);
     } else {
         series.listed = QDate(2008, 1, 2).addDays(qint64(generator.next() % (12 * 365)));
     }
     return series;
-}
-
-bool isWeekday(const QDate &day)
-{
-    return day.dayOfWeek() <= 5;
-}
-
-QDate previousWeekday(QDate day)
-{
-    do {
-        day = day.addDays(-1);
-    } while (!isWeekday(day));
-    return day;
 }
 
 MarketSimulation::Session sessionFor(const Hours &hours, const QDateTime &now)
@@ -340,17 +347,6 @@ QList<MarketMinute> dayMinutes(const Series &series, const QDate &day, double pr
     return minutes;
 }
 
-// The first listed day of a code, as of the session's day.
-QDate firstDay(const Series &series, const QDate &sessionDay)
-{
-    if (series.youngDays <= 0)
-        return series.listed;
-    QDate day = sessionDay;
-    for (int i = 1; i < series.youngDays; ++i)
-        day = previousWeekday(day);
-    return day;
-}
-
 double average(const QList<MarketDay> &days, qsizetype end, int length)
 {
     const qsizetype first = std::max<qsizetype>(0, end - length + 1);
@@ -397,7 +393,7 @@ QList<MarketDay> computeDays(const Series &series, const MarketSimulation::Sessi
 {
     QList<MarketDay> result;
     const QTime fullDay = series.hours().close;
-    for (const DayClose &close : dayCloses(series, firstDay(series, current.date), current.date)) {
+    for (const DayClose &close : dayCloses(series, series.listed, current.date)) {
         const std::vector<MinuteStep> steps = dayPath(series, close.date, close.prevClose, dayMove(series, close),
                                                       close.date == current.date ? current.cutoff : fullDay);
         MarketDay day;
@@ -453,7 +449,7 @@ QList<MarketMinute> MarketSimulation::minutes(const QString &code, const QDateTi
     if (!series)
         return {};
     const Session current = sessionFor(series->hours(), now);
-    if (current.date < firstDay(*series, current.date))
+    if (current.date < series->listed)
         return {};   // not listed yet
     const QList<DayClose> today = dayCloses(*series, current.date, current.date);
     return dayMinutes(*series, current.date, today.first().prevClose, dayMove(*series, today.first()), current.cutoff);
@@ -490,7 +486,7 @@ QList<double> MarketSimulation::closes(const QString &code, const QDateTime &now
     QDate first = current.date;
     for (int i = 1; i < count; ++i)
         first = previousWeekday(first);
-    first = std::max(first, firstDay(*series, current.date));
+    first = std::max(first, series->listed);
     QList<double> result;
     for (const DayClose &close : dayCloses(*series, first, current.date)) {
         if (close.date == current.date && current.cutoff < series->hours().close)

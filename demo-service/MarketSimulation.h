@@ -62,7 +62,8 @@ public:
     };
 
     // Codes simulated: those of the demo's code tables, and "HKHSI" for the Hang Seng index.
-    // A few shares are young: listed fewer than 60 trading days before the session's day.
+    // A few shares are young: listed on fixed days a few weeks before 11 December 2026, fewer
+    // than 60 trading days before it.
 
     // The session that the moment belongs to, for the code's market.
     static Session session(const QString &code, const QDateTime &now);

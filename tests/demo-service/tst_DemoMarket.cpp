@@ -160,6 +160,21 @@ private slots:
         QVERIFY(!call(QStringLiteral("getkquotazip"), {QStringLiteral("HQFQ"), code, QString::number(last + 1)}).isEmpty());
     }
 
+    void youngStockKeepsItsHistory()
+    {
+        // A client's day cache counts on index 0 being the same day tomorrow: the listing day
+        // does not move with the session's day, and the days already over stay as they were.
+        const QList<QStringList> friday = dayRows(YoungStock, 0);
+        DemoService later({QStringLiteral("--now"), QStringLiteral("2026-12-16 15:30")});
+        QVERIFY(later.isRunning());
+        TempProgramFolder folder(later.baseUrl());
+        const QList<QStringList> wednesday = dayRows(YoungStock, 0);
+        QVERIFY(!friday.isEmpty());
+        QCOMPARE(wednesday.size(), friday.size() + 3);
+        QCOMPARE(wednesday.mid(0, friday.size() - 1), friday.mid(0, friday.size() - 1));
+        QCOMPARE(wednesday.at(friday.size() - 1).at(1), QStringLiteral("2026-12-11"));
+    }
+
     void minuteRecords_data()
     {
         QTest::addColumn<QString>("now");
