@@ -8,6 +8,7 @@
 #include "service/ShareUnit.h"
 #include "service/StringZip.h"
 #include "service/UserInfo.h"
+#include "support/BenchGoal.h"
 #include "support/DemoService.h"
 #include "support/Median.h"
 #include "support/TempProgramFolder.h"
@@ -89,12 +90,11 @@ int main(int argc, char **argv)
         }
         const double worst = *std::max_element(times.cbegin(), times.cend());
         std::printf("rows: %lld, keystrokes: %lld\n", qlonglong(CodeTable.size()), qlonglong(times.size()));
-        std::printf("keystroke to suggestion list filled: median %.3f ms, worst %.3f ms (goal: worst < %.0f ms)\n",
-                    median(times), worst, GoalMs);
-        if (worst >= GoalMs) {
-            std::printf("goal missed\n");
-            result = 1;
-        }
+        result = reportGoal("bench_codeentry", worst < GoalMs,
+                            QStringLiteral("keystroke to suggestion list filled, worst < %1 ms").arg(GoalMs),
+                            QStringLiteral("worst %1 ms, median %2 ms")
+                                .arg(worst, 0, 'f', 3)
+                                .arg(median(times), 0, 'f', 3));
         UserInfo = TUserInfo();   // no exit question
     }
     return result;

@@ -79,7 +79,7 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
                 HqStockCodeEnter();
         } else if (event->type() == QEvent::KeyPress) {
             // Enter is handled here, before the report browser's own handling of the box.
-            if (SearchKeyKeyDown(static_cast<QKeyEvent *>(event)->key()))
+            if (SearchKeyKeyDown(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event)->key()))
                 return true;
         }
     }
@@ -97,9 +97,14 @@ void TMainForm::WMStockMatches(const TStockMatchesEvent &event)
     const bool hongKong = event.Market == QLatin1String("HK");
     if (hongKong != ggpage->isVisible())
         return;
-    if (event.Matches.isEmpty())
-        return;
     m_shownMatches = event.Sequence;
+    if (event.Matches.isEmpty()) {
+        // The lines of an earlier search belong to a text no longer typed: Enter would take
+        // the first of them and open another stock than the one typed.
+        StockList->clear();
+        StockListPnl->hide();
+        return;
+    }
     const TarrayRecord &table = hongKong ? HKCodeTable : CodeTable;
     QStringList lines;
     for (const QStringView item : QStringView(event.Matches).split(u'|', Qt::SkipEmptyParts)) {
@@ -120,7 +125,7 @@ void TMainForm::WMStockMatches(const TStockMatchesEvent &event)
 void TMainForm::SearchKeyEnter()
 {
     FocusedCodeEdit = SearchKey;
-    StockListPnl->move(SearchKey->mapTo(centralWidget(), QPoint(0, 0)).x(), 146);
+    StockListPnl->move(SearchKey->mapTo(this, QPoint(0, 0)).x(), 146);
 }
 
 void TMainForm::HqStockCodeEnter()
@@ -136,23 +141,24 @@ void TMainForm::SearchKeyChange(QLineEdit *sender)
         (new TGetCodeThread(text.trimmed(), QStringLiteral("SHSZ")))->start();
 }
 
-bool TMainForm::SearchKeyKeyDown(int key)
+bool TMainForm::SearchKeyKeyDown(QLineEdit *box, int key)
 {
     Reports->RetAll->setChecked(false);
     switch (key) {
     case Qt::Key_Return:
-    case Qt::Key_Enter: {
+    case Qt::Key_Enter:
+        // The box in which Enter is pressed takes the line and opens its code. It keeps the
+        // keyboard, so it stays the box the list fills: pointing the list at the Hong Kong
+        // box here would leave the next Enter, or the next click on a line, without effect
+        // in this box until its focus changed.
+        FocusedCodeEdit = box;
         StockListListBoxClick();
         StockListPnl->hide();
-        const QLineEdit *focused = FocusedCodeEdit;
-        if (focused && focused == SearchKey)
+        if (box == SearchKey)
             SearchButtonClick();
-        else if (focused && focused == HqStockCode)
+        else if (box == HqStockCode)
             GoStockHQClick();
-        if (DrawHKStockForm)
-            FocusedCodeEdit = DrawHKStockForm->CodeInput;
         return true;
-    }
     case Qt::Key_Down:
     case Qt::Key_Up:
         moveSuggestion(key == Qt::Key_Down);

@@ -15,6 +15,7 @@
 #include "service/CodeTable.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
+#include "service/appserver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -32,14 +33,7 @@ namespace DiagnosisPage {
 
 std::optional<RatingCounts> ReadRatingCounts(const QString &reply)
 {
-    QStringList fields;
-    for (const QString &field : reply.split(u'|')) {
-        qsizetype start = 0;
-        while (start < field.size() && field.at(start) == u' ')
-            ++start;
-        if (start < field.size())
-            fields.append(field.mid(start));
-    }
+    const QStringList fields = SplitFields(reply);
     if (fields.size() != 3)
         return std::nullopt;
     RatingCounts counts;
@@ -184,6 +178,10 @@ void TMainForm::GoStockHQClick()
     state.FStockName = record.name;
     if (state.FSignalName.isEmpty())
         state.FSignalName = QStringLiteral("SB1");
+    // The counts shown belong to the stock shown: should this stock's counts not come, the
+    // page shows none rather than those of the stock before.
+    chart.rpchart->Clear();
+    chart.rpchart->SetTitle(QString());
     chart.LoadStock(record.code);
     state.FTicks.clear();
     chart.RefreshTimerTimer();

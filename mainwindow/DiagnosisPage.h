@@ -14,8 +14,9 @@ struct RatingCounts
     std::array<double, 3> heights;  // the fields as numbers, 0 for one that is none
 };
 
-// The three fields of a reply split at "|" (leading blanks skipped, empty fields dropped);
-// nothing when there are not exactly three.
+// The three fields of a reply split as every reply's fields are (SplitFields: leading blanks
+// skipped, empty fields dropped, a line break ends a field); nothing when there are not
+// exactly three.
 std::optional<RatingCounts> ReadRatingCounts(const QString &reply);
 
 // "买入:a 观望:b 卖出:c"

@@ -183,8 +183,9 @@ void TMainForm::setupDocPage()
     plainVBox(DocListArea);
     body->addWidget(DocListArea, 1);
 
-    // The suggestion panel floats over the window's client area.
-    StockListPnl = new QFrame(centralWidget());
+    // The suggestion panel floats over the whole window: the places it is given are in the
+    // window's coordinates, the menu bar included.
+    StockListPnl = new QFrame(this);
     StockListPnl->setObjectName(QStringLiteral("StockListPnl"));
     StockListPnl->setFrameShape(QFrame::Box);
     StockListPnl->setAutoFillBackground(true);

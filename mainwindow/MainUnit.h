@@ -157,9 +157,9 @@ public:
     void SearchKeyEnter();
     void HqStockCodeEnter();
     void SearchKeyChange(QLineEdit *sender);
-    // Enter, Down and Up in the report search box and the diagnosis box; true when the key
-    // was Enter, which the box does not see again.
-    bool SearchKeyKeyDown(int key);
+    // Enter, Down and Up in the report search box or the diagnosis box (the box given); true
+    // when the key was Enter, which the box does not see again.
+    bool SearchKeyKeyDown(QLineEdit *box, int key);
     void StockListListBoxClick();
     void StockListListBoxDblClick();
 

@@ -3,6 +3,7 @@
 #include "MainLayoutHelpers.h"
 #include "MainUnit.h"
 #include "ReportColumnSort.h"
+#include "ReportConditions.h"
 #include "ReportListHandlers.h"
 #include "ReportRows.h"
 #include "ReportText.h"
@@ -386,7 +387,7 @@ void TWhatBuyPage::SBList2MouseDown(QTreeWidget *list, const QPoint &position)
     if (ReportRows::singleSelectedRow(list) != row)
         return;
     ShowSoapStatus(mainFormWidget());
-    const QString where = QStringLiteral("(pjtype<>'无评级')and(pjstockcode='") + row->text(1) + QStringLiteral("')");
+    const QString where = QStringLiteral("(pjtype<>'无评级')and") + ReportConditions::stockCodeCondition(row->text(1));
     const QString counts = row->text(CountsColumn);
     const QString reply = CallSoap(QStringLiteral("getcontentlist2"), {UserInfo.UserName, UserInfo.Password,
                                                                        QStringLiteral("543"), QStringLiteral("1"),

@@ -36,8 +36,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -71,6 +73,37 @@ QStringList listLines(const QListWidget *list)
     return lines;
 }
 
+// Notes the number of every search answer the main window receives, before it handles it.
+class AnswerLog : public QObject
+{
+public:
+    explicit AnswerLog(QObject *window)
+        : m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+    ~AnswerLog() override { m_window->removeEventFilter(this); }
+    bool received(quint64 sequence) const { return m_sequences.contains(sequence); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window && event->type() == WM_STOCKMATCHES)
+            m_sequences.append(static_cast<const TStockMatchesEvent *>(event)->Sequence);
+        return false;
+    }
+
+private:
+    QObject *m_window;
+    QList<quint64> m_sequences;
+};
+
+// The rectangle of a widget in the coordinates of the window it lies in.
+QRect inWindow(const QWidget *widget)
+{
+    return QRect(widget->mapTo(widget->window(), QPoint(0, 0)), widget->size());
+}
+
 } // namespace
 
 class TestDiagnosisPage : public QObject
@@ -88,7 +121,11 @@ private slots:
     void suggestionLineTexts();
     void arrowKeysStopAtTheEnds();
     void enterTakesTheLineAndOpensIt();
+    void unknownCodeIsNotReplacedByOldLines();
     void lateAnswersAreNotShown();
+    void olderSearchIsNotShownWhileTheNewestRuns();
+    void panelSitsUnderItsBox_data();
+    void panelSitsUnderItsBox();
     void hongKongPrefix_data();
     void hongKongPrefix();
 
@@ -98,6 +135,7 @@ private slots:
     void ratingCounts_data();
     void ratingCounts();
     void ratingRepliesOfTheDemo();
+    void lateRatingReplyIsDropped();
     void signalsSwitchTheMarks();
     void myStocksLine();
     void keysReachTheDayChart();
@@ -313,6 +351,8 @@ void TestDiagnosisPage::arrowKeysStopAtTheEnds()
 
 void TestDiagnosisPage::enterTakesTheLineAndOpensIt()
 {
+    // With the Hong Kong window in existence, as after any visit of its page.
+    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
     m_form->command(QStringLiteral("N32"))->trigger();
     typeInto(m_form->HqStockCode, QStringLiteral("000002"));
     waitForLines();
@@ -320,9 +360,49 @@ void TestDiagnosisPage::enterTakesTheLineAndOpensIt()
     QVERIFY(!m_form->StockListPnl->isVisible());
     QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("SZ000002"));
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000002"));
-    // After Enter the list belongs to the Hong Kong box whenever its window exists.
-    if (DrawHKStockForm)
-        QCOMPARE(FocusedCodeEdit.data(), DrawHKStockForm->CodeInput);
+
+    // The box keeps the keyboard: a second code typed there and Enter open that code, and a
+    // line clicked after it is written into it.
+    QVERIFY(m_form->HqStockCode->hasFocus());
+    m_form->HqStockCode->selectAll();
+    QTest::keyClicks(m_form->HqStockCode, QStringLiteral("600036"));
+    QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("600036"));
+    waitForLines();
+    QTest::keyClick(m_form->HqStockCode, Qt::Key_Return);
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600036"));
+    m_form->HqStockCode->selectAll();
+    QTest::keyClicks(m_form->HqStockCode, QStringLiteral("000001"));
+    waitForLines();
+    const QString line = m_form->StockList->item(0)->text();
+    const QRect first = m_form->StockList->visualItemRect(m_form->StockList->item(0));
+    QTest::mouseClick(m_form->StockList->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(m_form->HqStockCode->text(), CodeEntryRules::TextForBox(line, CodeEntryRules::CodeBox::HqStockCode));
+    QVERIFY(DrawHKStockForm->CodeInput->text().isEmpty());
+}
+
+void TestDiagnosisPage::unknownCodeIsNotReplacedByOldLines()
+{
+    // No code of the table begins with 999.
+    QVERIFY(TGetCodeThread::Search(QStringLiteral("999"), QStringLiteral("SHSZ")).isEmpty());
+    m_form->command(QStringLiteral("N32"))->trigger();
+    m_form->HqStockCode->setText(QStringLiteral("SZ000001"));
+    m_form->GoStockHQClick();
+    typeInto(m_form->HqStockCode, QStringLiteral("600000"));
+    waitForLines();
+
+    // The lines of 600000 go as soon as the search for what is typed now has found nothing,
+    // so Enter looks up the typed text itself.
+    const AnswerLog answers(m_form.get());
+    typeInto(m_form->HqStockCode, QStringLiteral("999999"));
+    const quint64 newest = TGetCodeThread::LatestSequence();
+    QTRY_VERIFY(answers.received(newest));
+    QVERIFY(!m_form->StockListPnl->isVisible());
+    QCOMPARE(m_form->StockList->count(), 0);
+    const int warnings = int(m_answers->texts().size());
+    QTest::keyClick(m_form->HqStockCode, Qt::Key_Return);
+    QCOMPARE(m_answers->texts().size(), warnings + 1);
+    QCOMPARE(m_answers->texts().last(), UnknownCode);
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000001"));
 }
 
 void TestDiagnosisPage::lateAnswersAreNotShown()
@@ -347,6 +427,48 @@ void TestDiagnosisPage::lateAnswersAreNotShown()
     TStockMatchesEvent outside(QStringLiteral("SHSZ"), next, QStringLiteral("1|%1|-1|x|").arg(CodeTable.size()));
     QApplication::sendEvent(m_form.get(), &outside);
     QCOMPARE(listLines(m_form->StockList), QStringList{CodeEntryRules::SuggestionLine(CodeTable.at(1))});
+}
+
+void TestDiagnosisPage::olderSearchIsNotShownWhileTheNewestRuns()
+{
+    m_form->command(QStringLiteral("N32"))->trigger();
+    const AnswerLog answers(m_form.get());
+    // The older search ends and answers while the newest has not even started.
+    auto *older = new TGetCodeThread(QStringLiteral("600"), QStringLiteral("SHSZ"));
+    const quint64 olderNumber = older->Sequence();
+    older->start();
+    QVERIFY(older->wait(10000));   // it frees itself only once its answer is on its way
+    auto *newest = new TGetCodeThread(QStringLiteral("000"), QStringLiteral("SHSZ"));
+    QTRY_VERIFY(answers.received(olderNumber));
+    QVERIFY(!m_form->StockListPnl->isVisible());
+    QCOMPARE(m_form->StockList->count(), 0);
+
+    newest->start();
+    waitForLines();
+    QVERIFY(m_form->StockList->item(0)->text().startsWith(QStringLiteral("000")));
+}
+
+void TestDiagnosisPage::panelSitsUnderItsBox_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("top");   // in the window's coordinates, the menu bar included
+    QTest::newRow("SearchKey") << "SearchKey" << 146;
+    QTest::newRow("HqStockCode") << "HqStockCode" << 156;
+}
+
+void TestDiagnosisPage::panelSitsUnderItsBox()
+{
+    QFETCH(QString, box);
+    QFETCH(int, top);
+    QLineEdit *edit = openBox(box);
+    typeInto(edit, QStringLiteral("6000"));
+    waitForLines();
+    const QRect panel = inWindow(m_form->StockListPnl);
+    const QRect field = inWindow(edit);
+    QCOMPARE(panel.left(), field.left());
+    QVERIFY2(panel.top() > field.bottom(), qPrintable(QStringLiteral("box bottom %1, panel top %2").arg(field.bottom()).arg(panel.top())));
+    // Not a menu bar's height lower than the window's coordinates place it.
+    QCOMPARE(panel.top(), top);
 }
 
 void TestDiagnosisPage::hongKongPrefix_data()
@@ -431,6 +553,7 @@ void TestDiagnosisPage::ratingCounts_data()
     QTest::newRow("not numbers") << "暂无|1|nan" << true << "买入:暂无 观望:1 卖出:nan" << 0.0;
     QTest::newRow("four fields") << "1|2|3|4" << false << "" << 0.0;
     QTest::newRow("empty") << "" << false << "" << 0.0;
+    QTest::newRow("line break at the end") << "3|1|2\r\n" << true << "买入:3 观望:1 卖出:2" << 2.0;
 }
 
 void TestDiagnosisPage::ratingCounts()
@@ -458,11 +581,13 @@ void TestDiagnosisPage::ratingRepliesOfTheDemo()
     QCOMPARE(DrawStockForm->rpchart->Title(), title);
     QCOMPARE(DrawStockForm->rpchart->rpwall[0]->data()->at(0)->value, fields.at(0).toDouble());
 
-    // Two fields: the bars and the title stay.
+    // Two fields are no counts: the page shows none, rather than those of the stock before.
     m_form->HqStockCode->setText(QStringLiteral("SZ000002"));
     m_form->GoStockHQClick();
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000002"));
-    QCOMPARE(DrawStockForm->rpchart->Title(), title);
+    QCOMPARE(DrawStockForm->rpchart->Title(), QString());
+    for (QCPBars *bar : DrawStockForm->rpchart->rpwall)
+        QVERIFY(bar->data()->isEmpty());
 
     // Fields that are not numbers: bars of height 0 under their own text.
     m_form->HqStockCode->setText(QStringLiteral("000858"));   // found by its simcode
@@ -471,6 +596,60 @@ void TestDiagnosisPage::ratingRepliesOfTheDemo()
     QCOMPARE(DrawStockForm->rpchart->Title(), QStringLiteral("买入:暂无 观望:暂无 卖出:暂无"));
     for (QCPBars *bar : DrawStockForm->rpchart->rpwall)
         QCOMPARE(bar->data()->at(0)->value, 0.0);
+}
+
+void TestDiagnosisPage::lateRatingReplyIsDropped()
+{
+    const auto titleOf = [](const QString &code) {
+        const QStringList fields =
+            CallSoap(QStringLiteral("calrep"), {UserInfo.UserName, UserInfo.Password, code}).split(u'|');
+        return fields.size() == 3 ? QStringLiteral("买入:%1 观望:%2 卖出:%3").arg(fields.at(0), fields.at(1), fields.at(2))
+                                  : QString();
+    };
+    const QString first = QStringLiteral("SH600000");
+    const QString firstTitle = titleOf(first);
+    QVERIFY(!firstTitle.isEmpty());
+    // A second stock whose counts differ from the first one's.
+    QString second;
+    QString secondTitle;
+    for (const QString &code : {QStringLiteral("SH600036"), QStringLiteral("SZ000001"), QStringLiteral("SH601398"),
+                                QStringLiteral("SH600519"), QStringLiteral("SZ000333")}) {
+        secondTitle = titleOf(code);
+        if (!secondTitle.isEmpty() && secondTitle != firstTitle) {
+            second = code;
+            break;
+        }
+    }
+    QVERIFY(!second.isEmpty());
+    DiagStockCode = QStringLiteral("SZ000001");
+    m_form->StockHelpProcc();
+
+    // The first stock's counts are asked for; while the service holds the answer back, the
+    // second stock is opened, and its counts come first.
+    const int asked = m_demo->callCount(QStringLiteral("calrep"));
+    QVERIFY(m_demo->setDelay(150));
+    bool switched = false;
+    bool polling = false;
+    QTimer poll;
+    poll.setInterval(5);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (switched || polling)
+            return;
+        const QScopedValueRollback<bool> busy(polling, true);
+        if (m_demo->callCount(QStringLiteral("calrep")) <= asked)
+            return;
+        switched = true;
+        m_form->HqStockCode->setText(second);
+        m_form->GoStockHQClick();
+    });
+    poll.start();
+    m_form->HqStockCode->setText(first);
+    m_form->GoStockHQClick();
+    poll.stop();
+    QVERIFY(m_demo->setDelay(0));
+    QVERIFY(switched);
+    QCOMPARE(DrawStockForm->State().FCode, second);
+    QCOMPARE(DrawStockForm->rpchart->Title(), secondTitle);
 }
 
 void TestDiagnosisPage::signalsSwitchTheMarks()

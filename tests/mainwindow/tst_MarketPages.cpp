@@ -304,6 +304,24 @@ private slots:
         QCOMPARE(m_demo.callCount(QStringLiteral("getcontentlist2")), requests + 1);
     }
 
+    void clickQuotesTheCode()
+    {
+        // The code comes from the service's text: in the condition it is a quoted literal, as
+        // every other value the client puts there.
+        m_form->command(QStringLiteral("N30"))->trigger();
+        QTreeWidget *list = m_ranking->SBList[0];
+        QTreeWidgetItem *row = list->topLevelItem(3);
+        row->setText(1, QStringLiteral("60'036"));
+        MessageBoxAnswers answers;
+        const int requests = m_demo.callCount(QStringLiteral("getcontentlist2"));
+        clickCell(list, row, 2);
+        QTRY_COMPARE(m_demo.callCount(QStringLiteral("getcontentlist2")), requests + 1);
+        QCOMPARE(lastRequest(QStringLiteral("getcontentlist2")).value(5),
+                 QStringLiteral("(pjtype<>'无评级')and(pjstockcode='60''036')"));
+        // The service reads it as a condition: no error comes back.
+        QVERIFY(answers.texts().isEmpty());
+    }
+
     void ratingCountsOfACell_data()
     {
         QTest::addColumn<QString>("cell");

@@ -7,6 +7,12 @@
 #include <QTimer>
 #include <QUrlQuery>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
+
 QString DemoService::executable()
 {
     return QStringLiteral(TESSIVAL_BIN_DIR "/tessival-demo-service");
@@ -17,6 +23,17 @@ DemoService::DemoService(const QStringList &extraArguments)
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setProgram(executable());
     m_process.setArguments(QStringList{QStringLiteral("--port"), QStringLiteral("0")} + extraArguments);
+#ifdef Q_OS_LINUX
+    // The service ends with the program that started it, also when that program is killed or
+    // crashes before its destructors run: a benchmark or test stopped by a time-out must not
+    // leave a server running.
+    const pid_t starter = getpid();
+    m_process.setChildProcessModifier([starter] {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != starter)   // the starter ended before the request took hold
+            _exit(1);
+    });
+#endif
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return;
