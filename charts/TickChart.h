@@ -51,6 +51,8 @@ private:
     void SetUpAxes();
     void SetUpCursorAndReadout();
     void RescaleTimeAndVolume();
+    // Widens the left margin, when it must, so that the price labels show whole.
+    void FitPriceLabels();
     int NearestPricePoint(double key) const;
 
     const TMarketDescription &m_market;
