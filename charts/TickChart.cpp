@@ -160,13 +160,17 @@ void TTickChart::FitPriceLabels()
     // The labels stand left of the axis in the margin; with fixed margins a wider label would
     // run off the chart's left edge (3600.00 would read 600.00). Every label lies within the
     // range, so the wider of its two ends is the widest label.
-    const QFontMetrics metrics(yAxis->tickLabelFont());
     const QCPRange range = yAxis->range();
+    const QStringList ends{locale().toString(range.lower, 'f', yAxis->numberPrecision()),
+                           locale().toString(range.upper, 'f', yAxis->numberPrecision())};
+    // A refresh of the same stock keeps its range: measured once.
+    if (ends == m_fittedLabels)
+        return;
+    m_fittedLabels = ends;
+    const QFontMetrics metrics(yAxis->tickLabelFont());
     int widest = 0;
-    for (const double end : {range.lower, range.upper}) {
-        const QString label = locale().toString(end, 'f', yAxis->numberPrecision());
+    for (const QString &label : ends)
         widest = std::max(widest, metrics.boundingRect(QRect(), Qt::TextDontClip, label).width());
-    }
     const int needed = yAxis->offset() + std::max({yAxis->tickLengthOut(), yAxis->subTickLengthOut(), 0})
         + yAxis->tickLabelPadding() + widest + 1;
     QMargins margins = axisRect()->margins();

@@ -58,4 +58,5 @@ private:
     const TMarketDescription &m_market;
     QCPRange m_priceRange{7.5, 200};
     QString m_readout;
+    QStringList m_fittedLabels;   // the range ends the left margin was fitted to
 };
