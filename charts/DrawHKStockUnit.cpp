@@ -1,6 +1,7 @@
 #include "charts/DrawHKStockUnit.h"
 
 #include "charts/ChartHost.h"
+#include "charts/QuoteTexts.h"
 #include "charts/RatingChart.h"
 #include "charts/TColor.h"
 #include "platform/Error.h"
@@ -137,6 +138,9 @@ void TDrawHKStockForm::CreateHongKongComponents()
     // Code writes the box as well (the main window's suggestions): a change by code counts.
     connect(CodeInput, &QLineEdit::textChanged, this, [this] { CodeInputChange(); });
     CodeInput->installEventFilter(this);
+    // The code box is the window's keyboard route: focus that a click on the chart gives the
+    // window goes to the box, where typed codes and the chart keys both arrive.
+    setFocusProxy(CodeInput);
 
     Panel5 = new QWidget(this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
@@ -185,7 +189,7 @@ void TDrawHKStockForm::TkShowClick()
 
 QString TDrawHKStockForm::CompanyFilePath(int) const
 {
-    return QStringLiteral("/member/modules/stock/pro/f10/getf10.php?k=hk&t=999&stockcode=") + State().FCode;
+    return QuoteTexts::HongKongCompanyFilePath(State().FCode);
 }
 
 void TDrawHKStockForm::CodeInputChange()
@@ -285,8 +289,14 @@ bool TDrawHKStockForm::eventFilter(QObject *watched, QEvent *event)
             } catch (const Error &) {
                 // As every handler: an error ends it without a message.
             }
-            // Enter is done here; every other key goes on into the box.
-            return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+            // Enter is done here. Every other key goes into the box and no further: the handler
+            // above gave it to the chart already (or kept it from the chart while the suggestions
+            // show), so a key the box leaves, such as Up or Down, must not reach the window's own
+            // key handler and act on the chart a second time.
+            if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+                static_cast<QObject *>(CodeInput)->event(event);
+            event->accept();
+            return true;
         }
     }
     if (watched == Label3 && event->type() == QEvent::MouseButtonRelease

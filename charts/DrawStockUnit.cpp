@@ -5,6 +5,7 @@
 #include "charts/DayChartPainter.h"
 #include "charts/HeaderGrid.h"
 #include "charts/QuoteLoaders.h"
+#include "charts/QuoteRows.h"
 #include "charts/QuoteTexts.h"
 #include "charts/RatingChart.h"
 #include "charts/TickChart.h"
@@ -29,6 +30,7 @@
 #include "platform/Error.h"
 #include "service/ServiceHost.h"
 
+#include <algorithm>
 #include <cmath>
 
 TDrawStockForm *DrawStockForm = nullptr;
@@ -294,8 +296,12 @@ void TDrawStockForm::FormResize()
 
 void TDrawStockForm::LoadStock(const QString &code)
 {
-    if (m_state.LoadStock(code))
+    if (m_state.LoadStock(code)) {
         ++m_generation;
+        // Nothing of the previous stock's quote stays to be shown or reckoned with (the minute
+        // chart's middle line, the read-out's changes) while the new one's has not come.
+        FQuote = TQuoteSnapshot();
+    }
     Header->SetCell(0, m_state.FStockName);
     MoveCursorLine();
     ShowHeaderValues(m_state.FCursor);
@@ -357,7 +363,8 @@ void TDrawStockForm::GRIDDrawCell(TCanvas &canvas, int ACol, int ARow, const QRe
 void TDrawStockForm::HeaderDrawCell(TCanvas &canvas, int ACol, const QRect &rect)
 {
     canvas.Font.Height = 12;
-    TTextRectInfo info = MakeTextRectInfo(rect, Header->Cells.at(ACol), clWhite, clBlack, 2, 2, false);
+    // Centred both ways (alignment 2 across, 1 down; 2 down would sit the text on the bottom).
+    TTextRectInfo info = MakeTextRectInfo(rect, Header->Cells.at(ACol), clWhite, clBlack, 2, 1, false);
     if (ACol == 0) {
         info.FontColor = clYellow;
     } else if (ACol == 1) {
@@ -782,8 +789,16 @@ void TDrawStockForm::rpchartClick()
         host->searchReportsOfStock(m_state.FCode.mid(2, 6));
 }
 
-void TDrawStockForm::SetTradeLines(const QStringList &lines)
+void TDrawStockForm::ShowLatestTrades()
 {
-    if (mbcj)
-        mbcj->setPlainText(lines.join(QLatin1Char('\n')));
+    if (!mbcj)
+        return;
+    // The newest records held, not those of the last reply: a refresh that brings one minute
+    // would otherwise shrink the list to one line.
+    constexpr qsizetype Shown = 10;
+    const TArrayTikData &ticks = m_state.FTicks;
+    QStringList lines;
+    for (qsizetype i = std::max<qsizetype>(0, ticks.size() - Shown); i < ticks.size(); ++i)
+        lines.append(QuoteRows::TradeLine(ticks.at(i)));
+    mbcj->setPlainText(lines.join(QLatin1Char('\n')));
 }

@@ -98,8 +98,8 @@ public:
     void rpchartClick();
     // The quote box from FQuote.
     void ShowQuote();
-    // The trade list (Hong Kong) shows these lines.
-    void SetTradeLines(const QStringList &lines);
+    // The trade list (Hong Kong) shows the last ten minute records held.
+    void ShowLatestTrades();
 
     TQuoteSnapshot FQuote;
 

@@ -139,8 +139,10 @@ bool LoadTickData(TDrawStockForm &form, const QString &Code)
     if (count == 0) {
         ticks = TodaysMinuteCache(CacheFileName(Code, QStringLiteral("tik")));
         count = int(ticks.size());
-        if (count > 0)
+        if (count > 0) {
             DrawMinuteChart(form);
+            form.ShowLatestTrades();
+        }
     }
 
     const StockWatch watch(form);
@@ -163,12 +165,9 @@ bool TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const
         return false;
 
     TArrayTikData &held = form.State().FTicks;
-    QStringList tradeLines;
-    const bool tradeList = form.Market().HasTradeList;
-    const QuoteRows::MinuteMerge merged =
-        QuoteRows::AppendMinuteRows(held, count, text, tradeList ? &tradeLines : nullptr);
-    if (tradeList && merged != QuoteRows::MinuteMerge::Refused)
-        form.SetTradeLines(tradeLines);
+    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(held, count, text, nullptr);
+    if (merged != QuoteRows::MinuteMerge::Refused)
+        form.ShowLatestTrades();
     if (merged != QuoteRows::MinuteMerge::Taken)
         return false;
     if (!held.isEmpty())

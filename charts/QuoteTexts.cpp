@@ -76,11 +76,25 @@ QString ShiftedTimeLabel(const QString &label, const TMarketDescription &market)
     return time.addSecs(market.AfternoonShiftMinutes * 60).toString(QStringLiteral("hh:mm"));
 }
 
+namespace {
+
+// The code goes into the address as data, never as a part of it.
+QString StockCodeParameter(const QString &code)
+{
+    return QStringLiteral("&stockcode=") + QString::fromLatin1(QUrl::toPercentEncoding(code));
+}
+
+} // namespace
+
 QString CompanyFilePath(int tag, const QString &code)
 {
-    // The code goes into the address as data, never as a part of it.
     return QStringLiteral("/member/modules/stock/pro/f10/getf10.php?t=") + QString::number(tag)
-        + QStringLiteral("&stockcode=") + QString::fromLatin1(QUrl::toPercentEncoding(code));
+        + StockCodeParameter(code);
+}
+
+QString HongKongCompanyFilePath(const QString &code)
+{
+    return QStringLiteral("/member/modules/stock/pro/f10/getf10.php?k=hk&t=999") + StockCodeParameter(code);
 }
 
 } // namespace QuoteTexts

@@ -38,5 +38,7 @@ QString ShiftedTimeLabel(const QString &label, const TMarketDescription &market)
 
 // The path of a company-file page of a stock on the service host.
 QString CompanyFilePath(int tag, const QString &code);
+// The path of the one company-file page of a Hong Kong stock.
+QString HongKongCompanyFilePath(const QString &code);
 
 } // namespace QuoteTexts

@@ -14,6 +14,7 @@ namespace {
 // The price axis ends where the market says (97 % of the height from the top for
 // Shanghai/Shenzhen); the volumes fill the lowest 17 %.
 constexpr double VolumeAxisStart = 0.83;
+constexpr int PriceAxisMargin = 35;   // the left margin, unless the price labels need more
 constexpr int ReadoutWidth = 71;
 constexpr int ReadoutHeight = 217;
 
@@ -49,7 +50,7 @@ TTickChart::TTickChart(const TMarketDescription &market, QWidget *parent)
     setBackground(Qt::black);
     axisRect()->setBackground(Qt::black);
     axisRect()->setAutoMargins(QCP::msNone);
-    axisRect()->setMargins(QMargins(35, m_market.TickChartTopMargin, 5, 20));
+    axisRect()->setMargins(QMargins(PriceAxisMargin, m_market.TickChartTopMargin, 5, 20));
     setInteractions({});
     SetUpAxes();
 
@@ -151,6 +152,30 @@ void TTickChart::SetPriceRange(double lower, double upper)
 {
     m_priceRange = QCPRange(lower, upper);
     yAxis->setRange(SpanOver(lower, upper, 0, m_market.PriceAxisEnd));
+    FitPriceLabels();
+}
+
+void TTickChart::FitPriceLabels()
+{
+    // The labels stand left of the axis in the margin; with fixed margins a wider label would
+    // run off the chart's left edge (3600.00 would read 600.00). Every label lies within the
+    // range, so the wider of its two ends is the widest label.
+    const QCPRange range = yAxis->range();
+    const QStringList ends{locale().toString(range.lower, 'f', yAxis->numberPrecision()),
+                           locale().toString(range.upper, 'f', yAxis->numberPrecision())};
+    // A refresh of the same stock keeps its range: measured once.
+    if (ends == m_fittedLabels)
+        return;
+    m_fittedLabels = ends;
+    const QFontMetrics metrics(yAxis->tickLabelFont());
+    int widest = 0;
+    for (const QString &label : ends)
+        widest = std::max(widest, metrics.boundingRect(QRect(), Qt::TextDontClip, label).width());
+    const int needed = yAxis->offset() + std::max({yAxis->tickLengthOut(), yAxis->subTickLengthOut(), 0})
+        + yAxis->tickLabelPadding() + widest + 1;
+    QMargins margins = axisRect()->margins();
+    margins.setLeft(std::max(PriceAxisMargin, needed));
+    axisRect()->setMargins(margins);
 }
 
 void TTickChart::DrawTicks(const TArrayTikData &ticks, const TQuoteSnapshot &quote)

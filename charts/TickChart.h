@@ -51,9 +51,12 @@ private:
     void SetUpAxes();
     void SetUpCursorAndReadout();
     void RescaleTimeAndVolume();
+    // Widens the left margin, when it must, so that the price labels show whole.
+    void FitPriceLabels();
     int NearestPricePoint(double key) const;
 
     const TMarketDescription &m_market;
     QCPRange m_priceRange{7.5, 200};
     QString m_readout;
+    QStringList m_fittedLabels;   // the range ends the left margin was fitted to
 };

@@ -6,8 +6,12 @@
 #include "charts/DrawStockUnit.h"
 #include "charts/HeaderGrid.h"
 #include "charts/PaneMapping.h"
+#include "charts/TickChart.h"
 #include "charts/VertLine.h"
 #include "charts/fUtils.h"
+#include "platform/Clock.h"
+#include "platform/DayNumber.h"
+#include "support/EventLoopWait.h"
 #include "support/GeneratedStock.h"
 #include "support/TempProgramFolder.h"
 
@@ -44,6 +48,38 @@ bool hasColorIn(const QImage &image, const QRect &area, TColor color)
     }
     return false;
 }
+
+// The rows from the first to the last that hold the colour within the area; empty when none does.
+QPair<int, int> inkRows(const QImage &image, const QRect &area, TColor color)
+{
+    int top = -1;
+    int bottom = -1;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        if (hasColorIn(image, QRect(clipped.left(), y, clipped.width(), 1), color)) {
+            top = top < 0 ? y : top;
+            bottom = y;
+        }
+    }
+    return {top, bottom};
+}
+
+// The areas each widget painted while it was recorded.
+class PaintRecorder : public QObject
+{
+public:
+    PaintRecorder() { qApp->installEventFilter(this); }
+    ~PaintRecorder() override { qApp->removeEventFilter(this); }
+    QHash<QWidget *, QRegion> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType())
+            painted[static_cast<QWidget *>(watched)] += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
 
 // A bar as the tests describe it.
 TDayData bar(const QDate &date, float open, float high, float low, float close, float volume = 1000)
@@ -141,6 +177,10 @@ private slots:
     void settingsItems();
     void cursorLineIsExclusiveOr();
     void cursorMovesRepaintNoPane();
+    void cursorMoveRepaintsOnlyHeaderAndStrips_data();
+    void cursorMoveRepaintsOnlyHeaderAndStrips();
+    void minutePriceLabelsShowWhole_data();
+    void minutePriceLabelsShowWhole();
     void degenerateFiles_data();
     void degenerateFiles();
     void valueToYOverPanes_data();
@@ -455,6 +495,15 @@ void TestDrawStockForm::headerValues()
     QVERIFY(hasColorIn(header, chart.form->Header->CellRect(0), clYellow));
     QVERIFY(hasColorIn(header, chart.form->Header->CellRect(2), clSilver));
     QVERIFY(hasColorIn(header, chart.form->Header->CellRect(9), clFuchsia));
+    // Every text stands in the middle of its cell, from top to bottom as from left to right.
+    for (const auto &[col, ink] : {std::pair<int, TColor>{0, clYellow}, {2, clSilver}, {4, clSilver}, {12, clSilver}}) {
+        const QRect cell = chart.form->Header->CellRect(col);
+        const auto [top, bottom] = inkRows(header, cell, ink);
+        QVERIFY(top >= 0);
+        QVERIFY2(std::abs((top - cell.top()) - (cell.bottom() - bottom)) <= 2,
+                 qPrintable(QStringLiteral("column %1: rows %2 to %3 of %4 to %5")
+                                .arg(col).arg(top).arg(bottom).arg(cell.top()).arg(cell.bottom())));
+    }
 }
 
 void TestDrawStockForm::candlesAndMarks()
@@ -669,6 +718,132 @@ void TestDrawStockForm::cursorMovesRepaintNoPane()
     QTRY_COMPARE(chart.form->GRID->PaneRepaintCount(), repaints + 1);
     chart.form->GRID->repaint();
     QCOMPARE(chart.form->GRID->PaneRepaintCount(), repaints + 1);
+}
+
+void TestDrawStockForm::cursorMoveRepaintsOnlyHeaderAndStrips_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("one bar left") << "Left";
+    QTest::newRow("across the view") << "Home";
+    QTest::newRow("back to the newest") << "Home End";
+}
+
+// The window asks for no more than it must: the header cells whose texts changed, and the
+// line's old and new one-pixel columns. Everything else on the screen stays as it is.
+void TestDrawStockForm::cursorMoveRepaintsOnlyHeaderAndStrips()
+{
+    QFETCH(QString, keys);
+    writeStockDays(*m_folder, QStringLiteral("SH600000"), generateStock(300));
+    DockedChart chart;
+    QVERIFY(chart.exposed);
+    chart.host.repaint();   // nothing left to paint from the start
+    const QStringList presses = keys.split(u' ');
+    pressKeys(chart.form, presses.mid(0, presses.size() - 1).join(u' '));
+    chart.host.repaint();
+    QCOMPARE(chart.state().FFirst, 0);
+    const int oldX = chart.form->VertLine()->X();
+    const QStringList cellsBefore = chart.form->Header->Cells;
+
+    const int paneRepaints = chart.form->GRID->PaneRepaintCount();
+    PaintRecorder recorder;
+    pressKeys(chart.form, presses.last());
+    QCOMPARE(chart.state().FFirst, 0);   // no scroll
+    const int newX = chart.form->VertLine()->X();
+    QVERIFY(newX != oldX);
+    TDayChartGrid *grid = chart.form->GRID;
+    QVERIFY(waitUntil([&] { return recorder.painted.contains(grid) && recorder.painted.contains(chart.form->Header); }));
+
+    // The header lies over the grid's top row and hides that part of the strips.
+    const QRegion strips = (QRegion(oldX, 0, 1, grid->height()) + QRegion(newX, 0, 1, grid->height()))
+        - QRegion(chart.form->Header->geometry().translated(-grid->pos()));
+    QCOMPARE(recorder.painted.value(grid), strips);
+    QRegion changedCells;
+    for (int col = 0; col < cellsBefore.size(); ++col) {
+        if (cellsBefore.at(col) != chart.form->Header->Cells.at(col))
+            changedCells += chart.form->Header->CellRect(col);
+    }
+    changedCells &= chart.form->Header->rect();
+    QVERIFY(!changedCells.isEmpty());
+    QCOMPARE(recorder.painted.value(chart.form->Header), changedCells);
+    for (auto it = recorder.painted.cbegin(); it != recorder.painted.cend(); ++it) {
+        QVERIFY2(it.key() == grid || it.key() == chart.form->Header,
+                 qPrintable(it.key()->objectName() + QLatin1Char(' ') + it.key()->metaObject()->className()));
+    }
+    QCOMPARE(grid->PaneRepaintCount(), paneRepaints);
+}
+
+void TestDrawStockForm::minutePriceLabelsShowWhole_data()
+{
+    QTest::addColumn<float>("prevClose");
+    QTest::newRow("a share near 10") << 10.0f;
+    QTest::newRow("an index near 3600") << 3600.0f;
+    QTest::newRow("an index near 25000") << 25000.0f;
+}
+
+// The price axis's labels stand left of the axis, in the chart's margin: each shows as wide as
+// its whole text drawn on its own, none cut at the chart's left edge.
+void TestDrawStockForm::minutePriceLabelsShowWhole()
+{
+    QFETCH(float, prevClose);
+    Clock::setFixed(QDateTime(QDate(2026, 12, 11), QTime(15, 10)));
+    TTickChart chart(ShanghaiShenzhenMarket());
+    chart.resize(600, 500);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    TArrayTikData ticks(120);
+    for (int i = 0; i < ticks.size(); ++i) {
+        ticks[i].Time = DayNumber::fromDateTime(QDateTime(QDate(2026, 12, 11), QTime(9, 30).addSecs(60 * i)));
+        ticks[i].setPrice(prevClose * (1 + 0.0004f * float(i % 25)));
+    }
+    TQuoteSnapshot quote;
+    quote.PrevClose = prevClose;
+    quote.Price = ticks.last().Price();
+    chart.DrawTicks(ticks, quote);
+    Clock::reset();
+    const QImage picture = chart.grab().toImage();
+
+    // The columns from the first to the last that hold light pixels, within the area.
+    const auto inkColumns = [](const QImage &image, const QRect &area) {
+        int first = -1;
+        int last = -1;
+        for (int x = area.left(); x <= area.right(); ++x) {
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                if (qGray(image.pixel(x, y)) > 96) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return QPair<int, int>(first, last);
+    };
+    const QFont font = chart.yAxis->tickLabelFont();
+    const int height = QFontMetrics(font).height();
+    int checked = 0;
+    for (int i = 0; i < chart.yAxis->tickVector().size(); ++i) {
+        const int y = int(chart.yAxis->coordToPixel(chart.yAxis->tickVector().at(i)));
+        // Labels under the read-out box at the top left are hidden by it.
+        if (y < chart.ChartTool2->bottomRight->pixelPosition().y() + height || y > chart.axisRect()->bottom())
+            continue;
+        const QString label = chart.yAxis->tickVectorLabels().at(i);
+        QImage alone(300, height + 4, QImage::Format_RGB32);
+        alone.fill(Qt::black);
+        {
+            QPainter painter(&alone);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            painter.drawText(alone.rect(), Qt::AlignCenter, label);
+        }
+        const auto [aloneFirst, aloneLast] = inkColumns(alone, alone.rect());
+        const QRect margin(0, y - height / 2 - 1, chart.axisRect()->left(), height + 2);
+        const auto [first, last] = inkColumns(picture, margin);
+        QVERIFY2(first >= 0, qPrintable(label));
+        QVERIFY2(std::abs((last - first) - (aloneLast - aloneFirst)) <= 1,
+                 qPrintable(QStringLiteral("%1 shows %2 pixels wide from column %3, whole it is %4")
+                                .arg(label).arg(last - first + 1).arg(first).arg(aloneLast - aloneFirst + 1)));
+        ++checked;
+    }
+    QVERIFY(checked >= 2);
 }
 
 void TestDrawStockForm::degenerateFiles_data()
