@@ -72,7 +72,13 @@ void TBaseDataFile::LoadFromFile(const QString &FileName)
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    FStream = file.readAll();
+    // Exactly the file's size: readAll would reserve up to twice that, held as long as the file.
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0)
+        throw Error(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
+    bytes.truncate(qsizetype(read));
+    FStream = std::move(bytes);
 }
 
 bool TBaseDataFile::SaveToFile(const QString &FileName) const
