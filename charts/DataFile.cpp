@@ -4,7 +4,7 @@
 #include "platform/Error.h"
 
 #include <QFile>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 
 #include <cstdio>
 #include <cstring>
@@ -72,7 +72,13 @@ void TBaseDataFile::LoadFromFile(const QString &FileName)
         return;
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
-    FStream = file.readAll();
+    // Exactly the file's size: readAll would reserve up to twice that, held as long as the file.
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    const qint64 read = file.read(bytes.data(), bytes.size());
+    if (read < 0)
+        throw Error(QStringLiteral("Cannot read file \"%1\". %2").arg(FileName, file.errorString()));
+    bytes.truncate(qsizetype(read));
+    FStream = std::move(bytes);
 }
 
 bool TBaseDataFile::SaveToFile(const QString &FileName) const
@@ -226,17 +232,68 @@ bool TDataFile::Save() const
 
 // ---- cache files ----
 
+namespace {
+
+// The new content of a cache file, written beside it under a name of its own; removed again
+// unless kept. It is created the way the file itself would be, so it gets the mode that the
+// user's umask gives a new file (a temporary file would be owner-only, and the rename keeps
+// that mode, locking other users of a shared program folder out of the cache).
+class CacheTemporaryFile
+{
+public:
+    explicit CacheTemporaryFile(const QString &target) : m_target(target) {}
+    ~CacheTemporaryFile()
+    {
+        m_file.close();
+        if (m_created && !m_kept)
+            QFile::remove(m_file.fileName());
+    }
+    CacheTemporaryFile(const CacheTemporaryFile &) = delete;
+    CacheTemporaryFile &operator=(const CacheTemporaryFile &) = delete;
+
+    bool open()
+    {
+        // A name taken by another writer is tried again under another.
+        for (int attempt = 0; attempt < 16; ++attempt) {
+            m_file.setFileName(m_target + QStringLiteral(".%1")
+                                              .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                m_created = true;
+                return true;
+            }
+            if (!m_file.exists())
+                return false;
+        }
+        return false;
+    }
+    // Writes the whole content and closes the file; false when any of it failed.
+    bool write(const QByteArray &content)
+    {
+        const bool written = m_file.write(content) == content.size() && m_file.flush();
+        m_file.close();
+        return written && m_file.error() == QFileDevice::NoError;
+    }
+    QString fileName() const { return m_file.fileName(); }
+    void keep() { m_kept = true; }
+
+private:
+    QString m_target;
+    QFile m_file;
+    bool m_created = false;
+    bool m_kept = false;
+};
+
+} // namespace
+
 bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
 {
     // A temporary file beside it, renamed over it: a crash leaves the old file or the new one,
     // never a cut one. No flush to the disk first: the cache is fetched again when lost, and a
     // refresh should not wait for the disk.
-    QTemporaryFile file(fileName + QStringLiteral(".XXXXXX"));
+    CacheTemporaryFile file(fileName);
     if (!file.open())
         return false;
-    const bool written = file.write(content) == content.size() && file.flush();
-    file.close();
-    if (!written)
+    if (!file.write(content))
         return false;
     const QByteArray from = QFile::encodeName(file.fileName());
     const QByteArray to = QFile::encodeName(fileName);
@@ -245,7 +302,7 @@ bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
         if (!QFile::exists(fileName) || !QFile::remove(fileName) || std::rename(from.constData(), to.constData()) != 0)
             return false;
     }
-    file.setAutoRemove(false);
+    file.keep();
     return true;
 }
 

@@ -63,9 +63,12 @@ bool TDayChartState::LoadStock(const QString &code)
         FTicks.clear();
     FShowSignals = true;
     FCode = code;
+    // The old records and indicators go before the new file is read: a stock is never held
+    // twice, not even while it is reloaded.
     ClearIndicators();
-    FData = std::make_shared<TDataFile>(FCode, FPeriod);
     m_positionsVisible = -1;
+    FData.reset();
+    FData = std::make_shared<TDataFile>(FCode, FPeriod);
 
     const int count = Count();
     if (count - 1 < FCursor) {
@@ -80,12 +83,13 @@ bool TDayChartState::LoadStock(const QString &code)
 
 void TDayChartState::ClearIndicators()
 {
+    // Emptied with their memory: clear() would keep a long stock's capacity for the next one.
     for (auto &line : FPriceAverages)
-        line.clear();
+        line = TArrayOfSingle();
     for (auto &line : FVolumeAverages)
-        line.clear();
+        line = TArrayOfSingle();
     for (auto &line : FRsiLines)
-        line.clear();
+        line = TArrayOfSingle();
 }
 
 void TDayChartState::CalcIndicators()

@@ -82,7 +82,7 @@ bool LoadQuote(TDrawStockForm &form, const QString &Code)
     if (!watch.StillShown())
         return false;
     try {
-        const std::optional<TQuoteSnapshot> quote = QuoteRows::ReadSnapshot(UnpackReply(reply));
+        const std::optional<TQuoteSnapshot> quote = QuoteRows::ReadSnapshot(UnpackReply(reply, QuoteRows::MaxSnapshotBytes));
         if (!quote)
             return false;
         form.FQuote = *quote;
@@ -108,7 +108,7 @@ bool TakeDayReply(const QString &Code, const QString &Period, QList<TDayData> &d
 {
     if (reply.isEmpty())
         return false;
-    if (!QuoteRows::MergeDayRows(days, last, UnpackReply(reply)))
+    if (!QuoteRows::MergeDayRows(days, last, UnpackReply(reply, QuoteRows::MaxDayReplyBytes)))
         return false;
     // A missing cache folder or a locked file: nothing is written, and nothing said.
     WriteDayFile(CacheFileName(Code, Period), days);
@@ -157,7 +157,7 @@ bool TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const
 {
     QString text;
     try {
-        text = UnpackReply(reply);
+        text = UnpackReply(reply, QuoteRows::MaxMinuteReplyBytes);
     } catch (const Error &) {
         return false;
     }

@@ -25,6 +25,15 @@ constexpr int SnapshotFields = 37;
 constexpr int DayRowFields = 18;
 constexpr int MinuteRowFields = 19;
 
+// The most a reply can hold once unpacked, from its longest legal row: every field at most
+// MaxFieldBytes with its separator (a Single's whole range in decimals with a sign and six
+// decimals is 47 characters; dates, times, codes and names are shorter). A packed reply that
+// unpacks beyond its bound is refused while it is unpacked, before it takes the memory.
+constexpr qsizetype MaxFieldBytes = 48;
+constexpr qsizetype MaxSnapshotBytes = SnapshotFields * MaxFieldBytes;
+constexpr qsizetype MaxDayReplyBytes = qsizetype(MaxDayRecords) * DayRowFields * MaxFieldBytes;
+constexpr qsizetype MaxMinuteReplyBytes = qsizetype(MaxMinuteRecords) * MinuteRowFields * MaxFieldBytes;
+
 // A number field: decimal text; text that does not convert, or a value that is not finite
 // (also once stored as a Single), counts as 0.
 float Number(QStringView field);

@@ -485,11 +485,13 @@ float finiteSingle(float value)
 
 void MovingAverage(const TArrayOfSingle &values, int period, TArrayOfSingle &result)
 {
-    result.clear();
+    // The old series goes first, and the new one takes exactly its length (growing an empty
+    // list would reserve more).
+    result = TArrayOfSingle();
     if (period <= 0 || values.isEmpty())
         return;
     const qsizetype count = values.size();
-    result.resize(count);
+    result = TArrayOfSingle(count);
     const float *in = values.constData();
     float *out = result.data();
     // Until the window is full the average is over the values so far.
@@ -509,6 +511,7 @@ void MovingAverage(const TArrayOfSingle &values, int period, TArrayOfSingle &res
 void RsiLine(const TArrayOfSingle &changes, int period, TArrayOfSingle &result)
 {
     const qsizetype count = changes.size();
+    result = TArrayOfSingle();   // the old series goes before the new one is made
     result = TArrayOfSingle(count);
     if (count < 2 || period < 2)
         return;

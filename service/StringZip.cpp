@@ -10,9 +10,6 @@ namespace {
 
 // Inflate works in blocks of this many bytes.
 constexpr qsizetype InflateBlock = 16384;
-// No reply of the service comes near this; a stream that unpacks beyond it is refused rather
-// than allowed to exhaust the machine.
-constexpr qsizetype MaxUnpackedSize = qsizetype(256) * 1024 * 1024;
 
 QString zlibMessage(const z_stream &stream, int code)
 {
@@ -43,8 +40,14 @@ QByteArray deflateAll(const QByteArray &source)
     return dest;
 }
 
-QByteArray inflateAll(const QByteArray &source)
+QString beyondMessage(qsizetype maxUnpacked)
 {
+    return QStringLiteral("Packed data unpacks beyond %1 bytes").arg(maxUnpacked);
+}
+
+QByteArray inflateAll(const QByteArray &source, qsizetype maxUnpacked)
+{
+    maxUnpacked = qBound(qsizetype(0), maxUnpacked, MaxUnpackedSize);
     z_stream stream{};
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(source.constData()));
     stream.avail_in = uInt(source.size());
@@ -53,11 +56,13 @@ QByteArray inflateAll(const QByteArray &source)
         throw Error(zlibMessage(stream, code));
 
     QByteArray dest;
-    dest.reserve(qMin(source.size() * 4 + InflateBlock, MaxUnpackedSize));
+    // Never more than the limit and one block: a stream that unpacks beyond it is stopped
+    // before it takes more.
+    dest.reserve(qMin(source.size() * 4 + InflateBlock, maxUnpacked + InflateBlock));
     qsizetype used = 0;
     for (;;) {
         if (used + InflateBlock > dest.capacity())
-            dest.reserve(qMin(dest.capacity() * 2, MaxUnpackedSize + InflateBlock));
+            dest.reserve(qMin(dest.capacity() * 2, maxUnpacked + InflateBlock));
         dest.resize(used + InflateBlock);
         stream.next_out = reinterpret_cast<Bytef *>(dest.data() + used);
         stream.avail_out = uInt(InflateBlock);
@@ -70,9 +75,9 @@ QByteArray inflateAll(const QByteArray &source)
             inflateEnd(&stream);
             throw Error(message);
         }
-        if (used > MaxUnpackedSize) {
+        if (used > maxUnpacked) {
             inflateEnd(&stream);
-            throw Error(QStringLiteral("Packed data unpacks beyond %1 bytes").arg(MaxUnpackedSize));
+            throw Error(beyondMessage(maxUnpacked));
         }
         // No progress with input left to read means the stream ended before its end marker.
         if (stream.avail_out != 0 && stream.avail_in == 0) {
@@ -81,29 +86,29 @@ QByteArray inflateAll(const QByteArray &source)
         }
     }
     inflateEnd(&stream);
-    if (used > MaxUnpackedSize)
-        throw Error(QStringLiteral("Packed data unpacks beyond %1 bytes").arg(MaxUnpackedSize));
+    if (used > maxUnpacked)
+        throw Error(beyondMessage(maxUnpacked));
     dest.truncate(used);
     return dest;
 }
 
 } // namespace
 
-QByteArray ZipStream(const QByteArray &source, bool compress)
+QByteArray ZipStream(const QByteArray &source, bool compress, qsizetype maxUnpacked)
 {
-    return compress ? deflateAll(source) : inflateAll(source);
+    return compress ? deflateAll(source) : inflateAll(source, maxUnpacked);
 }
 
-QByteArray ZipString(const QByteArray &s, bool compress)
+QByteArray ZipString(const QByteArray &s, bool compress, qsizetype maxUnpacked)
 {
     const QByteArray text = compress ? s : DecodeBase64(s);
     if (text.isEmpty())
         return {};
-    const QByteArray output = ZipStream(text, compress);
+    const QByteArray output = ZipStream(text, compress, maxUnpacked);
     return compress ? EncodeBase64(output) : output;
 }
 
-QString UnpackReply(const QString &reply)
+QString UnpackReply(const QString &reply, qsizetype maxUnpacked)
 {
     // Base64 is ASCII; a character beyond Latin-1 would otherwise turn into "?" and be
     // reported under the wrong code.
@@ -113,5 +118,5 @@ QString UnpackReply(const QString &reply)
                 throw Error(QStringLiteral("#%1: Invalid char in Base64").arg(c.unicode()));
         }
     }
-    return Gbk::decode(ZipString(reply.toLatin1(), false));
+    return Gbk::decode(ZipString(reply.toLatin1(), false, maxUnpacked));
 }

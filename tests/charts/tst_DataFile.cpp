@@ -8,6 +8,8 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 TDayData day(double date, float close, float volume = 0)
@@ -44,6 +46,27 @@ TDayData keyed(quint16 key, float close)
     return d;
 }
 
+// Sets the process's umask for its lifetime.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_previous(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_previous); }
+    UmaskScope(const UmaskScope &) = delete;
+    UmaskScope &operator=(const UmaskScope &) = delete;
+
+private:
+    mode_t m_previous;
+};
+
+mode_t modeOf(const QString &fileName)
+{
+    struct stat info{};
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0)
+        return mode_t(-1);
+    return info.st_mode & 07777;
+}
+
 } // namespace
 
 class TestDataFile : public QObject
@@ -59,6 +82,8 @@ private slots:
     void tikRecordLayoutAndRoundTrip();
     void saveReplacesWholeAndKeepsPartialTail();
     void writesFailWithoutFolder();
+    void cacheFilesTakeTheUmaskMode_data();
+    void cacheFilesTakeTheUmaskMode();
     void unreadableFileThrows();
 };
 
@@ -285,6 +310,44 @@ void TestDataFile::writesFailWithoutFolder()
     QVERIFY(!WriteTikFile(CacheFileName("SH600000", "tik"), {TTikData{}}));
     QVERIFY(!WriteDayFile(CacheFileName("SH600000", "day"), {day(1, 1)}));
     QVERIFY(!QDir(folder.path() + "Data").exists());
+}
+
+void TestDataFile::cacheFilesTakeTheUmaskMode_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("022") << 022 << 0644;
+    QTest::newRow("002") << 002 << 0664;
+    QTest::newRow("077") << 077 << 0600;
+}
+
+void TestDataFile::cacheFilesTakeTheUmaskMode()
+{
+    QFETCH(int, mask);
+    QFETCH(int, mode);
+    TempProgramFolder folder;
+    QVERIFY(QDir().mkpath(folder.path() + "Data/kdata"));
+    const QString dayFile = CacheFileName("SH600000", "day");
+    const QString tikFile = CacheFileName("SH600000", "tik");
+    // A file left owner-only by an earlier write takes the mode as well when it is replaced.
+    folder.writeFile("Data/kdata/SH600001.day", bytesOf({day(1, 1)}));
+    QVERIFY(QFile::setPermissions(CacheFileName("SH600001", "day"), QFile::ReadOwner | QFile::WriteOwner));
+
+    const UmaskScope scope{mode_t(mask)};
+    QVERIFY(WriteDayFile(dayFile, {day(1, 1)}));
+    QVERIFY(WriteTikFile(tikFile, {TTikData{}}));
+    QCOMPARE(int(modeOf(dayFile)), mode);
+    QCOMPARE(int(modeOf(tikFile)), mode);
+
+    QVERIFY(WriteDayFile(dayFile, {day(1, 1), day(2, 2)}));
+    QCOMPARE(int(modeOf(dayFile)), mode);
+    QCOMPARE(folder.readFile("Data/kdata/SH600000.day"), bytesOf({day(1, 1), day(2, 2)}));
+
+    const std::shared_ptr<IDataFile> older = std::make_shared<TDataFile>("SH600001", "day");
+    QVERIFY(older->Save());
+    QCOMPARE(int(modeOf(older->GetFileName())), mode);
+    QCOMPARE(QDir(folder.path() + "Data/kdata").entryList(QDir::Files),
+             (QStringList{"SH600000.day", "SH600000.tik", "SH600001.day"}));
 }
 
 void TestDataFile::unreadableFileThrows()

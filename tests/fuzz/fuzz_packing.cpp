@@ -9,7 +9,8 @@
 
 namespace {
 
-constexpr qsizetype MaxUnpacked = qsizetype(256) * 1024 * 1024;
+// A caller's limit far below the general one, as the quote loaders give.
+constexpr qsizetype CallerLimit = 1000;
 
 bool isBase64Text(const QByteArray &text)
 {
@@ -52,13 +53,20 @@ void checkPacking(const QByteArray &bytes)
     // Hostile zlib streams and packed replies: Error or a bounded result, nothing else.
     try {
         const QByteArray unpacked = ZipStream(bytes, false);
-        FUZZ_CHECK(unpacked.size() <= MaxUnpacked);
+        FUZZ_CHECK(unpacked.size() <= MaxUnpackedSize);
         FUZZ_CHECK(ZipStream(ZipStream(unpacked, true), false) == unpacked);
+        // Within a caller's limit the same text comes back; beyond it the stream is refused.
+        try {
+            const QByteArray limited = ZipStream(bytes, false, CallerLimit);
+            FUZZ_CHECK(unpacked.size() <= CallerLimit && limited == unpacked);
+        } catch (const Error &) {
+            FUZZ_CHECK(unpacked.size() > CallerLimit);
+        }
     } catch (const Error &) {
     }
     try {
         const QByteArray unpacked = ZipString(bytes, false);
-        FUZZ_CHECK(unpacked.size() <= MaxUnpacked);
+        FUZZ_CHECK(unpacked.size() <= MaxUnpackedSize);
     } catch (const Error &) {
     }
     try {

@@ -48,6 +48,7 @@ private slots:
     void zipFailures_data();
     void zipFailures();
     void zipBombIsRefused();
+    void callerLimitIsExact();
     void unpackReplyDecodesText();
     void unpackReplyNamesNonAsciiCharacters();
 };
@@ -192,6 +193,19 @@ void TestPacking::zipBombIsRefused()
     deflateEnd(&stream);
     QVERIFY(packed.size() < 1024 * 1024);
     QVERIFY(errorOf([&] { ZipString(packed.toBase64(), false); }).contains(QLatin1String("beyond")));
+}
+
+void TestPacking::callerLimitIsExact()
+{
+    // A text that unpacks to exactly the caller's limit is taken; one byte more is refused,
+    // through every entry point (the inflate works in 16 KiB blocks; the limit is not one).
+    const QByteArray text = QByteArray("600000|10.25|").repeated(7693).left(100001);
+    const QByteArray packed = ZipString(text, true);
+    QCOMPARE(ZipString(packed, false, text.size()), text);
+    QCOMPARE(UnpackReply(QString::fromLatin1(packed), text.size()), QString::fromLatin1(text));
+    QVERIFY(errorOf([&] { ZipString(packed, false, text.size() - 1); }).contains(QLatin1String("beyond")));
+    QVERIFY(errorOf([&] { ZipStream(QByteArray::fromBase64(packed), false, text.size() - 1); }).contains(QLatin1String("beyond")));
+    QVERIFY(errorOf([&] { UnpackReply(QString::fromLatin1(packed), text.size() - 1); }).contains(QLatin1String("beyond")));
 }
 
 void TestPacking::unpackReplyDecodesText()

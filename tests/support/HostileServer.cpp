@@ -212,6 +212,8 @@ std::function<QByteArray()> HostileServer::soapAnswer() const
         return bigResult(m_resultBytes);
     case Answer::Garbage:
         return once(response(garbage()));
+    case Answer::Result:
+        return once(response(EnvelopeHead + m_result + EnvelopeTail));
     }
     return once(QByteArray());
 }

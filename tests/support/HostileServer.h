@@ -27,6 +27,7 @@ public:
         EndlessBody,  // a chunked body that opens a result and never ends it
         BigResult,    // a well-formed answer whose result is resultBytes letters "A"
         Garbage,      // bytes that are no XML at all
+        Result,       // a well-formed answer whose result is the text given with setResult
     };
 
     static constexpr int LifetimeMs = 60000;
@@ -46,6 +47,8 @@ public:
     void setTrickleIntervalMs(int ms) { m_trickleIntervalMs = ms; }
     void setNestingDepth(int levels) { m_nestingDepth = levels; }
     void setResultBytes(qint64 bytes) { m_resultBytes = bytes; }
+    // The result text of Answer::Result (e.g. a packed reply), written into the answer as it is.
+    void setResult(const QByteArray &text) { m_result = text; }
 
     // Facts for the checks.
     // A client closed a connection before its answer was complete (and before the server stopped).
@@ -87,6 +90,7 @@ private:
     int m_trickleIntervalMs = 50;
     int m_nestingDepth = 60000;
     qint64 m_resultBytes = 60'000'000;
+    QByteArray m_result;
     bool m_clientLeftEarly = false;
     qint64 m_answerBytesSent = 0;
     int m_requestsAnswered = 0;
