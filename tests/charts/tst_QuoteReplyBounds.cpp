@@ -237,7 +237,13 @@ void TestQuoteReplyBounds::replies()
         break;
     }
     case Operation::Day: {
-        const QByteArray held(3 * qsizetype(sizeof(TDayData)), '\0');
+        // The reply begins with the last record held, 2026-12-10.
+        QByteArray held;
+        for (const QDate day : {QDate(2026, 12, 8), QDate(2026, 12, 9), QDate(2026, 12, 10)}) {
+            TDayData record;
+            record.Date = DayNumber::fromDate(day);
+            held.append(reinterpret_cast<const char *>(&record), sizeof record);
+        }
         folder.writeFile(QStringLiteral("Data/kdata/SH600000.day"), held);
         form.State().FCode = Stock;
         if (taken) {
