@@ -193,6 +193,7 @@ void TMainForm::searchReportsOfStock(const QString &code)
 
 void TMainForm::FormCreate()
 {
+    OpenSoapThreadList();
     setMainFormWidget(this);
     setChartHost(this);
     setWindowTitle(formCaption());

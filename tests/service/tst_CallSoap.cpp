@@ -207,6 +207,7 @@ void TestCallSoap::initTestCase()
 void TestCallSoap::cleanup()
 {
     SetSoapQuietLimit(0);
+    OpenSoapThreadList();   // after the shut-down test
     m_demo->setDelay(0);
     m_demo->get(QStringLiteral("/demo/control?fault="));
     m_demo->setVersion(QStringLiteral("1.0"));
@@ -432,6 +433,13 @@ void TestCallSoap::shutDownAbortsAHangingRequest()
     // Aborted rather than waited for: the answer the service would give ("OK") never comes.
     QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
     QVERIFY(cleared);
+
+    // From then on a call (one that the unwinding of the aborted one starts) sends nothing and
+    // returns at once, however long the service would take.
+    QVERIFY(m_demo->setDelay(0));
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
+    QCOMPARE(SoapThreadList.count(), 0);
+    QCOMPARE(m_demo->callCount(QStringLiteral("logout")), before + 1);
 }
 
 // The wait itself is tested on its own (tst_NestedWait); here, that a call that gives up
