@@ -391,6 +391,24 @@ void TestCallSoap::resultReading()
         QVERIFY_THROWS_EXCEPTION(Error, readInBytes());
     else
         QCOMPARE(readInBytes(), result);
+
+    // A reader that is reset reads like a new one, after the rows before this one and after
+    // an answer broken off half-way: the request threads keep theirs from request to request.
+    static TSoapResultReader reused;
+    auto readReused = [&answer] {
+        reused.reset();
+        try {
+            reused.addData(answer.left(answer.size() / 2));
+        } catch (const Error &) {
+        }
+        reused.reset();
+        reused.addData(answer);
+        return reused.finish();
+    };
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(Error, readReused());
+    else
+        QCOMPARE(readReused(), result);
 }
 
 void TestCallSoap::nestedCallFinishesBeforeOuterResumes()
