@@ -1,35 +1,9 @@
-#include "charts/MyStockUnit.h"
-#include "mainwindow/MainUnit.h"
-#include "desktop/ServiceWebPage.h"
-#include "mainwindow/HomeLinks.h"
+#include "mainwindow/ClientStart.h"
 #include "mainwindow/TessivalApplication.h"
-#include "mainwindow/descriptUnit.h"
-#include "platform/ShortDate.h"
-#include "desktop/ProxyUnit.h"
-#include "desktop/ShareModule.h"
 
 int main(int argc, char *argv[])
 {
-    // The browser reports the signal links of the service's pages only for schemes known
-    // before the application object exists.
-    ServiceWebPage::registerSignalSchemes(HomeLinks::schemes());
-    // Report summaries are served from memory through their own scheme.
-    TdescriptForm::registerScheme();
+    ClientStart::prepare();
     TessivalApplication app(argc, argv);
-    // The client's date conversions go through this format; it is set at every start.
-    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
-
-    // Windows in their start-up order: the main window first (it makes the request-thread
-    // list, the title and the program folder), then the shared module with the skin, the
-    // my-stocks window and the proxy dialog.
-    TMainForm mainForm;
-    TShareModule shareModule(&app);
-    MyStockForm = new TMyStockForm(&mainForm);
-    ProxyForm = new TProxyForm(&mainForm);   // never shown: the login dialog makes its own
-
-    // Showing the main window runs the login; a cancelled login ends the program here.
-    mainForm.show();
-    if (!LoggedIn)
-        return 0;
-    return app.exec();
+    return ClientStart::run(app);
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 // What the demo was started with (command line) or told since (the control page).
 struct DemoSettings
@@ -9,6 +10,7 @@ struct DemoSettings
     QString version = QStringLiteral("1.0");   // the client version "getver4pro" announces
     int delayMs = 0;                            // delay before every SOAP answer
     QString fault;                              // when set, every SOAP answer is this fault
+    QStringList unanswered;                     // SOAP operations that get no answer at all
     QString baseUrl;                            // "http://127.0.0.1:PORT"
     QString dataDir;                            // where files the demo generates are kept
     QHash<QString, int> calls;                  // SOAP requests received, by operation

@@ -6,6 +6,8 @@
 // --port 0 (the default) picks a free port. The first line printed is "port N".
 // GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time;
 // fault=TEXT makes every SOAP answer a fault with that text until it is set empty again.
+// hang=OP1,OP2 leaves requests of those operations without any answer (the connection stays open)
+// until it is set empty again.
 // GET /demo/calls?op=NAME answers how many requests of that operation arrived (without op:
 // the number of all SOAP requests).
 // --now fixes the demo's clock (the market simulation, the report sample's days); without it
@@ -39,11 +41,17 @@
 
 namespace {
 
+void holdUnanswered(QHttpServerResponder &&responder);
+
 void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const SoapRequest soap = parseSoapRequest(request.body());
     if (soap.valid)
         ++DemoSettings::instance().calls[soap.operation];
+    if (soap.valid && DemoSettings::instance().unanswered.contains(soap.operation)) {
+        holdUnanswered(std::move(responder));
+        return;
+    }
     QByteArray body;
     auto status = QHttpServerResponder::StatusCode::Ok;
     if (!soap.valid) {
@@ -91,6 +99,9 @@ void answerControl(const QHttpServerRequest &request, QHttpServerResponder &&res
         settings.version = query.queryItemValue(QStringLiteral("version"), QUrl::FullyDecoded);
     if (query.hasQueryItem(QStringLiteral("fault")))
         settings.fault = query.queryItemValue(QStringLiteral("fault"), QUrl::FullyDecoded);
+    if (query.hasQueryItem(QStringLiteral("hang")))
+        settings.unanswered = query.queryItemValue(QStringLiteral("hang"), QUrl::FullyDecoded)
+                                  .split(u',', Qt::SkipEmptyParts);
     responder.write(QStringLiteral("delay=%1\nversion=%2\n").arg(settings.delayMs).arg(settings.version).toUtf8(),
                     "text/plain; charset=utf-8");
 }

@@ -6,7 +6,6 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QProgressBar>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -21,11 +20,10 @@ TSoapStatusForm::TSoapStatusForm(QWidget *owner)
     setWindowTitle(QStringLiteral("获取网络数据"));
     setFixedSize(352, 90);
 
-    Procc = new QProgressBar(this);
+    Procc = new TAnimateGauge(this);
     Procc->setObjectName(QStringLiteral("Procc"));
     Procc->setGeometry(32, 32, 289, 20);
-    Procc->setRange(0, 0);  // endless animation
-    Procc->setTextVisible(false);
+    Procc->setAnimating(true);
 
     // A busy progress bar draws no text of its own, so the text lies on top of it.
     auto *text = new QLabel(QStringLiteral("正在获取网络数据，请稍候..."), Procc);
@@ -70,6 +68,7 @@ void TSoapStatusForm::FormShow()
 
 void TSoapStatusForm::FormClose()
 {
+    Procc->setAnimating(false);   // the wait has ended
     if (QWidget *main = mainFormWidget())
         main->setEnabled(true);
 }

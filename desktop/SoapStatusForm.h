@@ -1,9 +1,9 @@
 #pragma once
 
+#include "AnimateGauge.h"
+
 #include <QPointer>
 #include <QWidget>
-
-class QProgressBar;
 
 // The small busy window shown around a request the user waits for: an endless progress
 // animation with its text. While it is shown the main window is disabled.
@@ -12,7 +12,7 @@ class TSoapStatusForm : public QWidget
 public:
     explicit TSoapStatusForm(QWidget *owner = nullptr);
 
-    QProgressBar *Procc = nullptr;
+    TAnimateGauge *Procc = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;   // FormShow

@@ -4,13 +4,13 @@
 
 #include "IndexFeedRequest.h"
 #include "IndexTicker.h"
+#include "desktop/AnimateGauge.h"
 #include "platform/Clock.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -47,12 +47,9 @@ void TMainForm::setupStatusBar()
     auto *networkLayout = new QHBoxLayout(network);
     networkLayout->setContentsMargins(4, 0, 4, 0);
     networkLayout->addWidget(new QLabel(QStringLiteral("网络状态:"), network));
-    StatusProcc = new QProgressBar(network);
+    StatusProcc = new TAnimateGauge(network);
     StatusProcc->setObjectName(QStringLiteral("StatusProcc"));
     StatusProcc->setFixedSize(129, 13);
-    StatusProcc->setTextVisible(false);
-    StatusProcc->setRange(0, 100);
-    StatusProcc->setValue(0);
     networkLayout->addWidget(StatusProcc);
     networkLayout->addStretch(1);
     bar->addPermanentWidget(network);

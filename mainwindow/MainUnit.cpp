@@ -1,6 +1,7 @@
 #include "MainUnit.h"
 
 #include "ReportBrowser.h"
+#include "desktop/AnimateGauge.h"
 #include "desktop/ChpwdUnit.h"
 #include "desktop/LoginUnit.h"
 #include "desktop/WindowOwners.h"
@@ -24,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QProgressBar>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
@@ -172,15 +172,14 @@ void TMainForm::CmdButton54Click()
 void TMainForm::beginGauge()
 {
     if (m_gaugeDepth++ == 0 && StatusProcc)
-        StatusProcc->setRange(0, 0);   // a running bar while any quote call waits
+        StatusProcc->setAnimating(true);   // a running bar while any quote call waits
 }
 
 void TMainForm::endGauge()
 {
     if (m_gaugeDepth == 0 || --m_gaugeDepth > 0 || !StatusProcc)
         return;
-    StatusProcc->setRange(0, 100);
-    StatusProcc->setValue(0);
+    StatusProcc->setAnimating(false);
 }
 
 void TMainForm::searchReportsOfStock(const QString &code)
@@ -194,6 +193,7 @@ void TMainForm::searchReportsOfStock(const QString &code)
 
 void TMainForm::FormCreate()
 {
+    OpenSoapThreadList();
     setMainFormWidget(this);
     setChartHost(this);
     setWindowTitle(formCaption());

@@ -20,7 +20,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
-class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
@@ -29,6 +28,7 @@ class QTreeWidget;
 class QVBoxLayout;
 class QWebEngineView;
 class IndexFeedRequest;
+class TAnimateGauge;
 class ReportBrowser;
 class TIndexReportPage;
 class TWhatBuyPage;
@@ -289,7 +289,7 @@ public:
     QLabel *SZIndexText = nullptr;
     QLabel *HS300IndexText = nullptr;
     QLabel *HSIIndexText = nullptr;
-    QProgressBar *StatusProcc = nullptr;
+    TAnimateGauge *StatusProcc = nullptr;
 
     QTimer *CMTimer = nullptr;           // memory trim, 10000 ms, from creation
     QTimer *UpdateIndexTimer = nullptr;  // index ticker, 5000 ms, after login

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QXmlStreamReader>
 
+#include <atomic>
+
 namespace {
 
 const QString WsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
@@ -43,6 +45,7 @@ constexpr int MaxDepth = 256;
 
 QMutex g_cacheLock;
 QHash<QString, TServiceDescription> g_cache;
+std::atomic<quint64> g_lastSerial = 0;
 
 } // namespace
 
@@ -108,6 +111,7 @@ TServiceDescription TServiceDescription::parse(const QByteArray &wsdl)
 
     const Port &port = services.first().ports.first();
     TServiceDescription description;
+    description.m_serial = ++g_lastSerial;
     description.m_endpoint = QUrl(port.location);
     if (port.location.isEmpty() || !description.m_endpoint.isValid() || description.m_endpoint.isRelative())
         throw Error(QStringLiteral("the service port has no usable address"));

@@ -20,6 +20,9 @@ public:
     QString soapAction(const QString &operation) const { return m_soapActions.value(operation); }
     // The body namespace of the operation, or the interface's own namespace.
     QString bodyNamespace(const QString &operation) const;
+    // Tells one reading of a description from any other: what is made from a description may
+    // be kept for as long as the description in use has the same serial. 0 for none read.
+    quint64 serial() const { return m_serial; }
 
     // One description is read for the run and kept; a failed request forgets it so that the
     // next request reads it again. Safe to use from any thread.
@@ -31,4 +34,5 @@ private:
     QUrl m_endpoint;
     QHash<QString, QString> m_soapActions;
     QHash<QString, QString> m_bodyNamespaces;
+    quint64 m_serial = 0;
 };

@@ -21,6 +21,8 @@ constexpr int DefaultQuietLimitMs = 5000;
 int g_quietLimitMs = DefaultQuietLimitMs;   // main thread only
 // How often the shut-down looks whether the aborted requests have ended.
 constexpr int AbortCheckMs = 5;
+// Set by the shut-down: from then on nothing goes out.
+bool g_shutDown = false;   // main thread only
 
 // Keeps a request thread listed in SoapThreadList while its call waits for it.
 class ListedThread
@@ -43,6 +45,11 @@ private:
 
 QString CallSoap(const QString &operation, const QStringList &params)
 {
+    // A call that starts after the shut-down (the unwinding of an aborted one may start the
+    // next request) would ask the service after the logout, and its wait would hold up the
+    // end of the program.
+    if (g_shutDown)
+        return QString();
     try {
         const auto request = std::make_shared<TSoapRequest>(operation, params);
         TSoapThread *const thread = SoapThreadPool::acquire();
@@ -67,8 +74,14 @@ void SetSoapQuietLimit(int milliseconds)
     g_quietLimitMs = milliseconds > 0 ? milliseconds : DefaultQuietLimitMs;
 }
 
+void OpenSoapThreadList()
+{
+    g_shutDown = false;
+}
+
 void ClearSoapThreadList()
 {
+    g_shutDown = true;
     // The threads belong to the calls that still wait for them further down the stack: only
     // their requests are stopped and waited for here. A request that hangs must not hold up
     // the shut-down, so each is aborted first; the windows keep painting while the aborted

@@ -27,6 +27,11 @@ QString CallSoap(const QString &operation, const QStringList &params);
 // Tests shorten it; a value of 0 or less puts the 5000 ms back.
 void SetSoapQuietLimit(int milliseconds);
 
-// Aborts every request still running, then waits for them to end while the windows keep
-// painting; the main window calls it at shut-down.
+// The start of a run of requests: the main window calls it when it is created. Calls go out
+// from then on (and before it, for programs without that window).
+void OpenSoapThreadList();
+// The shut-down of the requests; the main window calls it once its logout has gone out. From
+// then on until the next OpenSoapThreadList, CallSoap starts nothing and returns an empty reply
+// at once. Every request still running is aborted, and waited for while the windows keep
+// painting.
 void ClearSoapThreadList();

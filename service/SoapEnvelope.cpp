@@ -1,5 +1,6 @@
 #include "SoapEnvelope.h"
 
+#include "EnvelopeTemplate.h"
 #include "SoapResultReader.h"
 
 namespace SoapEnvelope {
@@ -24,22 +25,7 @@ QString escape(const QString &text)
 QByteArray request(const QString &operation, const QString &bodyNamespace, const QStringList &parameterNames,
                    const QStringList &values)
 {
-    QString xml = QStringLiteral(
-                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"http://schemas.xmlsoap.org/soap/envelope/\""
-                      " xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\""
-                      " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\""
-                      " xmlns:SOAP-ENC=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                      "<SOAP-ENV:Body SOAP-ENV:encodingStyle=\"http://schemas.xmlsoap.org/soap/encoding/\">"
-                      "<NS1:%1 xmlns:NS1=\"%2\">")
-                      .arg(escape(operation), escape(bodyNamespace));
-    for (qsizetype i = 0; i < parameterNames.size(); ++i) {
-        const QString &name = parameterNames.at(i);
-        xml += u'<' + name + QStringLiteral(" xsi:type=\"xsd:string\">") + escape(values.value(i)) + QStringLiteral("</")
-            + name + u'>';
-    }
-    xml += QStringLiteral("</NS1:%1></SOAP-ENV:Body></SOAP-ENV:Envelope>").arg(escape(operation));
-    return xml.toUtf8();
+    return TEnvelopeTemplate(operation, bodyNamespace, parameterNames).fill(values);
 }
 
 QString result(const QByteArray &response)

@@ -44,6 +44,22 @@ QString TSoapResultReader::finish()
     unreadable(QStringLiteral("the answer ends before its result"));
 }
 
+void TSoapResultReader::reset()
+{
+    m_xml.clear();
+    m_content = TXmlContentTracker();
+    m_started = false;
+    m_startsWithMarkup = false;
+    m_state = State::Envelope;
+    m_depth = 0;
+    m_skipUntil = 0;
+    m_result.clear();
+    m_faultCode.clear();
+    m_faultText.clear();
+    m_faultField = nullptr;
+    m_faultFieldDepth = 0;
+}
+
 void TSoapResultReader::readTokens()
 {
     while (m_state != State::Done && !m_xml.atEnd()) {

@@ -24,6 +24,8 @@ public:
     // Call when all bytes have arrived: the result text. Throws Error when the answer ended
     // before its result (cut off, no body) or on the errors of addData.
     QString finish();
+    // Ready for the next answer, as a new reader (but without making the XML reader anew).
+    void reset();
 
 private:
     enum class State { Envelope, InEnvelope, InBody, InResponse, InResult, InFault, Done };

@@ -1,8 +1,6 @@
 #include "SoapThread.h"
 
 #include "ServiceDescription.h"
-#include "SoapEnvelope.h"
-#include "SoapResultReader.h"
 #include "appserver.h"
 #include "platform/Error.h"
 
@@ -98,6 +96,7 @@ void TSoapThread::perform(const std::shared_ptr<TSoapRequest> &request, std::fun
             execute(*request);
             request->markEnded();
             ended();
+            tidyUp();
         },
         Qt::QueuedConnection);
 }
@@ -155,6 +154,31 @@ void TSoapThread::execute(TSoapRequest &request)
     }
 }
 
+void TSoapThread::tidyUp()
+{
+    m_reader.reset();
+}
+
+const TSoapThread::PreparedOperation &TSoapThread::prepared(const TServiceDescription &description,
+                                                             const TServiceOperation &operation)
+{
+    if (description.serial() != m_preparedSerial) {
+        m_prepared.clear();
+        m_preparedSerial = description.serial();
+    }
+    auto it = m_prepared.find(operation.name);
+    if (it == m_prepared.end()) {
+        PreparedOperation made;
+        made.post = QNetworkRequest(description.endpoint());
+        made.post.setTransferTimeout(TimeoutMs);
+        made.post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+        made.post.setRawHeader("SOAPAction", '"' + description.soapAction(operation.name).toUtf8() + '"');
+        made.envelope = TEnvelopeTemplate(operation.name, description.bodyNamespace(operation.name), operation.parameters);
+        it = m_prepared.insert(operation.name, std::move(made));
+    }
+    return it.value();
+}
+
 QString TSoapThread::exchange(const TSoapRequest &request)
 {
     const TServiceOperation *operation = FindDispatchedOperation(request.Operation);
@@ -177,16 +201,12 @@ QString TSoapThread::exchange(const TSoapRequest &request)
         }
 
         useProxy(request.Proxy);
-        QNetworkRequest post(description.endpoint());
-        post.setTransferTimeout(TimeoutMs);
-        post.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
-        post.setRawHeader("SOAPAction", '"' + description.soapAction(operation->name).toUtf8() + '"');
-        const QByteArray envelope = SoapEnvelope::request(
-            operation->name, description.bodyNamespace(operation->name), operation->parameters, values);
+        const PreparedOperation &operationParts = prepared(description, *operation);
+        const QByteArray envelope = operationParts.envelope.fill(values);
         // The answer is read as it arrives: its bytes are never held whole, only the result.
-        TSoapResultReader reader;
-        fetch(post, &envelope, g_exchangeDeadlineMs, [&reader](const QByteArray &piece) { reader.addData(piece); });
-        return reader.finish();
+        fetch(operationParts.post, &envelope, g_exchangeDeadlineMs,
+              [this](const QByteArray &piece) { m_reader.addData(piece); });
+        return m_reader.finish();
     } catch (const Error &) {
         // The description may have changed (a new endpoint): read it again next time.
         TServiceDescription::forget(request.DescriptionUrl);
@@ -200,15 +220,19 @@ void TSoapThread::useProxy(const TSysInfo &proxy)
     if (!sameProxy(proxy, m_lastProxy))
         m_manager->clearAccessCache();
     m_lastProxy = proxy;
+    if (m_appliedProxy && sameProxy(*m_appliedProxy, proxy))
+        return;   // the manager has them already
     if (proxy.ProxyEnabled)
         m_manager->setProxy(requestProxy(proxy));
     else
         m_manager->setProxyFactory(new SystemProxyFactory);
+    m_appliedProxy = proxy;
 }
 
 QByteArray TSoapThread::fetchDescription(const QString &url)
 {
     m_manager->setProxyFactory(new SystemProxyFactory);
+    m_appliedProxy.reset();
     QNetworkRequest get{QUrl(url)};
     get.setTransferTimeout(DescriptionTimeoutMs);
     QByteArray wsdl;
@@ -222,9 +246,12 @@ void TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBo
     if (m_running && m_running->isAborted())
         throw Error(QStringLiteral("the request was aborted"));
     QNetworkReply *reply = postBody ? m_manager->post(request, *postBody) : m_manager->get(request);
-    const std::unique_ptr<QNetworkReply> owner(reply);
     m_transfer = reply;
-    const auto forget = qScopeGuard([this] { m_transfer = nullptr; });
+    // Freed once the worker is back in its own loop, after the caller has been told.
+    const auto forget = qScopeGuard([this, reply] {
+        m_transfer = nullptr;
+        reply->deleteLater();
+    });
     // Qt's network thread stops reading from the connection while this much waits unread.
     reply->setReadBufferSize(ReadBufferBytes);
 

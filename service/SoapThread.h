@@ -1,17 +1,24 @@
 #pragma once
 
+#include "EnvelopeTemplate.h"
 #include "ShareUnit.h"
 #include "SoapRequest.h"
+#include "SoapResultReader.h"
 
+#include <QHash>
 #include <QMutex>
+#include <QNetworkRequest>
 #include <QThread>
+
+#include <optional>
 
 #include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QNetworkRequest;
+class TServiceDescription;
+struct TServiceOperation;
 
 // A request thread: a worker with its own HTTP client (kept between requests, so that its
 // connections to the service are reused) that runs one request at a time. It reads the
@@ -20,7 +27,9 @@ class QNetworkRequest;
 // leaves the reply empty. Every exchange has a deadline for the whole of it, so a server that
 // trickles its answer cannot hold the worker (and the call that waits for it) for ever; and
 // answers are read piece by piece as they arrive, so that neither Qt's buffers nor ours ever
-// hold more than the cap.
+// hold more than the cap. What a request's caller waits for comes first: what an operation's
+// requests share is made once and kept (for as long as the service description stays the
+// same), and the tidying up after a request is done once its caller has been told.
 class TSoapThread : public QThread
 {
     Q_OBJECT
@@ -54,7 +63,16 @@ protected:
     void run() override;
 
 private:
+    // What the requests of one operation share: the HTTP request and the envelope's fixed parts.
+    struct PreparedOperation
+    {
+        QNetworkRequest post;
+        TEnvelopeTemplate envelope;
+    };
+
     void execute(TSoapRequest &request);
+    void tidyUp();
+    const PreparedOperation &prepared(const TServiceDescription &description, const TServiceOperation &operation);
     QString exchange(const TSoapRequest &request);
     QByteArray fetchDescription(const QString &url);
     // Sends the request and hands each piece of the answer to consume as it arrives; throws
@@ -69,6 +87,10 @@ private:
     const TSoapRequest *m_running = nullptr;            // worker only
     QNetworkReply *m_transfer = nullptr;                // worker only
     TSysInfo m_lastProxy;                               // worker only
+    std::optional<TSysInfo> m_appliedProxy;             // worker only: the manager's setting
+    QHash<QString, PreparedOperation> m_prepared;       // worker only, by operation name
+    quint64 m_preparedSerial = 0;                       // worker only: their description
+    TSoapResultReader m_reader;                         // worker only
     mutable QMutex m_currentLock;
     std::shared_ptr<TSoapRequest> m_current;
 };

@@ -207,6 +207,7 @@ void TestCallSoap::initTestCase()
 void TestCallSoap::cleanup()
 {
     SetSoapQuietLimit(0);
+    OpenSoapThreadList();   // after the shut-down test
     m_demo->setDelay(0);
     m_demo->get(QStringLiteral("/demo/control?fault="));
     m_demo->setVersion(QStringLiteral("1.0"));
@@ -390,6 +391,24 @@ void TestCallSoap::resultReading()
         QVERIFY_THROWS_EXCEPTION(Error, readInBytes());
     else
         QCOMPARE(readInBytes(), result);
+
+    // A reader that is reset reads like a new one, after the rows before this one and after
+    // an answer broken off half-way: the request threads keep theirs from request to request.
+    static TSoapResultReader reused;
+    auto readReused = [&answer] {
+        reused.reset();
+        try {
+            reused.addData(answer.left(answer.size() / 2));
+        } catch (const Error &) {
+        }
+        reused.reset();
+        reused.addData(answer);
+        return reused.finish();
+    };
+    if (fails)
+        QVERIFY_THROWS_EXCEPTION(Error, readReused());
+    else
+        QCOMPARE(readReused(), result);
 }
 
 void TestCallSoap::nestedCallFinishesBeforeOuterResumes()
@@ -432,6 +451,13 @@ void TestCallSoap::shutDownAbortsAHangingRequest()
     // Aborted rather than waited for: the answer the service would give ("OK") never comes.
     QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
     QVERIFY(cleared);
+
+    // From then on a call (one that the unwinding of the aborted one starts) sends nothing and
+    // returns at once, however long the service would take.
+    QVERIFY(m_demo->setDelay(0));
+    QCOMPARE(CallSoap(QStringLiteral("logout"), demoUser()), QString());
+    QCOMPARE(SoapThreadList.count(), 0);
+    QCOMPARE(m_demo->callCount(QStringLiteral("logout")), before + 1);
 }
 
 // The wait itself is tested on its own (tst_NestedWait); here, that a call that gives up

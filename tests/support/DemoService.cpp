@@ -91,6 +91,13 @@ bool DemoService::setVersion(const QString &version)
     return get(QStringLiteral("/demo/control?") + query.toString(QUrl::FullyEncoded)).startsWith("delay=");
 }
 
+bool DemoService::setUnanswered(const QStringList &operations)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("hang"), operations.join(u','));
+    return get(QStringLiteral("/demo/control?") + query.toString(QUrl::FullyEncoded)).startsWith("delay=");
+}
+
 int DemoService::callCount(const QString &operation) const
 {
     QUrlQuery query;

@@ -20,6 +20,8 @@ public:
     // Runtime controls of the demo (GET /demo/control).
     bool setDelay(int milliseconds);
     bool setVersion(const QString &version);
+    // Requests of these operations get no answer at all; an empty list answers all again.
+    bool setUnanswered(const QStringList &operations);
     // How many SOAP requests of the operation the demo has received (all operations when
     // empty); -1 when the demo does not answer.
     int callCount(const QString &operation = {}) const;

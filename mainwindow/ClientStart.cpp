@@ -1,0 +1,45 @@
+#include "ClientStart.h"
+
+#include "HomeLinks.h"
+#include "MainUnit.h"
+#include "charts/MyStockUnit.h"
+#include "descriptUnit.h"
+#include "desktop/ProxyUnit.h"
+#include "desktop/ServiceWebPage.h"
+#include "desktop/ShareModule.h"
+#include "platform/ShortDate.h"
+
+#include <QApplication>
+
+namespace ClientStart {
+
+void prepare()
+{
+    // The browser reports the signal links of the service's pages only for schemes known
+    // before the application object exists.
+    ServiceWebPage::registerSignalSchemes(HomeLinks::schemes());
+    // Report summaries are served from memory through their own scheme.
+    TdescriptForm::registerScheme();
+}
+
+int run(QApplication &app)
+{
+    // The client's date conversions go through this format; it is set at every start.
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+
+    // Windows in their start-up order: the main window first (it makes the request-thread
+    // list, the title and the program folder), then the shared module with the skin, the
+    // my-stocks window and the proxy dialog.
+    TMainForm mainForm;
+    TShareModule shareModule(&app);
+    MyStockForm = new TMyStockForm(&mainForm);
+    ProxyForm = new TProxyForm(&mainForm);   // never shown: the login dialog makes its own
+
+    // Showing the main window runs the login; a cancelled login ends the program here.
+    mainForm.show();
+    if (!LoggedIn)
+        return 0;
+    return app.exec();
+}
+
+} // namespace ClientStart
