@@ -1,15 +1,25 @@
 // The heap a chart window holds for its stock, counted by the allocator itself (every malloc,
 // realloc and free of the process, Qt's containers included), and its peak while the stock is
-// reloaded (what every day refresh does) or another one is opened.
+// reloaded, refreshed (a day reply through the real request thread, then the reload, as every
+// day refresh does) or another one is opened.
 //
 // Goal: an open stock of 1,000,000 day records holds at most 1.1 x (its day file + its eleven
-// indicator arrays), and reloading it, or opening another stock of that size, peaks at no more
-// than that. After the big stock, a stock of 100,000 records holds no more than its own
-// 1.1 x (file + indicators): nothing of the bigger one stays reserved.
+// indicator arrays), and reloading or refreshing it, or opening another stock of that size,
+// peaks at no more than that. After the big stock, a stock of 100,000 records holds no more
+// than its own 1.1 x (file + indicators): nothing of the bigger one stays reserved.
+// A day reply is taken in only up to 100,000 records held, so the refresh of the big stock is
+// refused once the reply is read; the refresh that is taken in and rewrites the file is
+// measured on a stock at that bound, against its own 1.1 x.
 
 #include "charts/DrawStockUnit.h"
+#include "charts/QuoteLoaders.h"
+#include "charts/QuoteRows.h"
+#include "platform/Gbk.h"
+#include "platform/ShortDate.h"
+#include "service/StringZip.h"
 #include "support/BenchGoal.h"
 #include "support/GeneratedStock.h"
+#include "support/HostileServer.h"
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -103,6 +113,11 @@ namespace {
 
 constexpr int BigRecords = 1'000'000;
 constexpr int SmallRecords = 100'000;
+// A stock at the bound of what a day reply is taken into, and the rows its refresh brings:
+// the last one held again and four new days.
+constexpr int NewDays = 4;
+constexpr int BoundRecords = QuoteRows::MaxDayRecords - 1 - NewDays;
+const QDate LastHeld(2026, 12, 11);
 constexpr double Goal = 1.1;
 constexpr double MiB = 1024.0 * 1024.0;
 
@@ -139,6 +154,30 @@ bool report(const char *what, long long bytes, int records)
     return met;
 }
 
+// The day reply every stock here gets: the last day held (LastHeld) again, then NewDays
+// trading days after it, packed as the service packs it.
+QByteArray dayReply()
+{
+    QStringList rows;
+    QDate date = LastHeld;
+    for (int i = 0; i <= NewDays; ++i) {
+        while (date.dayOfWeek() > 5)
+            date = date.addDays(1);
+        rows.append(QStringLiteral("SH600103|%1|10.00|10.50|9.80|10.20|1000000|10000000|1|1|1|1|2.00|2.00|2.00|2.00|2.00|2.00")
+                        .arg(date.toString(QStringLiteral("yyyy-MM-dd"))));
+        date = date.addDays(1);
+    }
+    return ZipString(Gbk::encode(rows.join(u'^')), true);
+}
+
+// A day refresh as the window runs it: the day loader's request and merge, then the reload.
+bool refresh(TDrawStockForm &form, const QString &code)
+{
+    const bool taken = LoadKData(form, code, QStringLiteral("day"));
+    form.LoadStock(code);
+    return taken;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -150,12 +189,20 @@ int main(int argc, char **argv)
         writeStockDays(folder, QStringLiteral("SH600100"), big);
         writeStockDays(folder, QStringLiteral("SH600101"), big);
         writeStockDays(folder, QStringLiteral("SH600102"), big.last(SmallRecords));
+        writeStockDays(folder, QStringLiteral("SH600103"), big.last(BoundRecords));
     }
+    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+    // The service, started once the files are written: it lives a minute.
+    HostileServer service(HostileServer::Answer::Result);
+    service.setResult(dayReply());
+    folder.setSetting(QStringLiteral("servicehost"), service.baseUrl());
 
     // The window opens its market's first stock at creation; none is cached here, so the
     // chart starts empty.
     TDrawStockForm form;
     form.resize(1200, 700);
+    // The request thread and what it keeps for the life of the process, set up by a first call.
+    LoadQuote(form, form.State().FCode);
     const long long empty = live();
     bool allMet = true;
 
@@ -167,11 +214,27 @@ int main(int argc, char **argv)
     allMet &= report("peak while reloading it", peak() - empty, BigRecords);
 
     restartPeak();
+    const bool bigTaken = refresh(form, QStringLiteral("SH600100"));
+    allMet &= report("peak while refreshing it", peak() - empty, BigRecords);
+    std::printf("  (its reply was %s)\n", bigTaken ? "taken in" : "refused: more records held than a reply is taken into");
+
+    restartPeak();
     form.LoadStock(QStringLiteral("SH600101"));
     allMet &= report("peak while opening another of that size", peak() - empty, BigRecords);
 
     form.LoadStock(QStringLiteral("SH600102"));
     allMet &= report("then a stock of 100,000 records", live() - empty, SmallRecords);
+
+    const QString bound = QStringLiteral("SH600103");
+    form.LoadStock(bound);
+    restartPeak();
+    const bool boundTaken = refresh(form, bound);
+    if (!boundTaken || form.State().Count() != BoundRecords + NewDays) {
+        std::fprintf(stderr, "the refresh at the bound was %s and left %d records, not %d\n",
+                     boundTaken ? "taken" : "refused", form.State().Count(), BoundRecords + NewDays);
+        return 2;
+    }
+    allMet &= report("peak refreshing 99,999, the file rewritten", peak() - empty, BoundRecords + NewDays);
 
     return allMet ? 0 : 1;
 }

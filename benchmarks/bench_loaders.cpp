@@ -143,8 +143,7 @@ int main(int argc, char **argv)
     const auto [dayLoad, dayFloor] = medianPair(
         [&] {
             QFile::remove(CacheFileName(code, QStringLiteral("day")));
-            QList<TDayData> days = HeldDayRecords(code, QStringLiteral("day"));
-            TakeDayReply(code, QStringLiteral("day"), days, 0, dayReply);
+            TakeDayReply(code, QStringLiteral("day"), ReadDayFileTail(CacheFileName(code, QStringLiteral("day"))), dayReply);
             form.LoadStock(code);
         },
         [&] { parts = ZipString(dayBytes, false).split('^').size(); });

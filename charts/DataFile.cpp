@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -234,10 +235,14 @@ bool TDataFile::Save() const
 
 namespace {
 
-// The new content of a cache file, written beside it under a name of its own; removed again
-// unless kept. It is created the way the file itself would be, so it gets the mode that the
-// user's umask gives a new file (a temporary file would be owner-only, and the rename keeps
-// that mode, locking other users of a shared program folder out of the cache).
+// Whole records copied from an old day file into its replacement at a time.
+constexpr qint64 CopyChunkBytes = 1024 * qint64(sizeof(TDayData));
+
+// The new content of a cache file, written beside it under a name of its own and then moved
+// over it; removed again unless moved. It is created the way the file itself would be, so it
+// gets the mode that the user's umask gives a new file (a temporary file would be owner-only,
+// and the rename keeps that mode, locking other users of a shared program folder out of the
+// cache).
 class CacheTemporaryFile
 {
 public:
@@ -266,15 +271,26 @@ public:
         }
         return false;
     }
-    // Writes the whole content and closes the file; false when any of it failed.
-    bool write(const QByteArray &content)
+    bool append(const char *data, qint64 size) { return m_file.write(data, size) == size; }
+    // Closes the file and moves it over the target; false when any of its content was not
+    // written or the move failed. No flush to the disk first: the cache is fetched again when
+    // lost, and a refresh should not wait for the disk.
+    bool replaceTarget()
     {
-        const bool written = m_file.write(content) == content.size() && m_file.flush();
+        const bool written = m_file.flush();
         m_file.close();
-        return written && m_file.error() == QFileDevice::NoError;
+        if (!written || m_file.error() != QFileDevice::NoError)
+            return false;
+        const QByteArray from = QFile::encodeName(m_file.fileName());
+        const QByteArray to = QFile::encodeName(m_target);
+        if (std::rename(from.constData(), to.constData()) != 0) {
+            // Where a rename does not replace (Windows), the old file goes first.
+            if (!QFile::exists(m_target) || !QFile::remove(m_target) || std::rename(from.constData(), to.constData()) != 0)
+                return false;
+        }
+        m_kept = true;
+        return true;
     }
-    QString fileName() const { return m_file.fileName(); }
-    void keep() { m_kept = true; }
 
 private:
     QString m_target;
@@ -283,27 +299,68 @@ private:
     bool m_kept = false;
 };
 
+QByteArray bytesOf(const QList<TDayData> &days)
+{
+    return QByteArray::fromRawData(reinterpret_cast<const char *>(days.constData()),
+                                   days.size() * qsizetype(sizeof(TDayData)));
+}
+
+// Copies the first `bytes` of a file into the replacement, one bounded chunk at a time.
+bool copyLeading(QFile &from, qint64 bytes, CacheTemporaryFile &to)
+{
+    QByteArray chunk(qsizetype(std::min(bytes, CopyChunkBytes)), Qt::Uninitialized);
+    for (qint64 left = bytes; left > 0;) {
+        const qint64 size = std::min(left, CopyChunkBytes);
+        if (from.read(chunk.data(), size) != size || !to.append(chunk.constData(), size))
+            return false;
+        left -= size;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
 {
     // A temporary file beside it, renamed over it: a crash leaves the old file or the new one,
-    // never a cut one. No flush to the disk first: the cache is fetched again when lost, and a
-    // refresh should not wait for the disk.
+    // never a cut one.
     CacheTemporaryFile file(fileName);
-    if (!file.open())
+    return file.open() && file.append(content.constData(), content.size()) && file.replaceTarget();
+}
+
+DayFileTail ReadDayFileTail(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.exists())
+        return {};
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
+    DayFileTail tail;
+    tail.count = int(file.size() / qint64(sizeof(TDayData)));
+    if (tail.count == 0)
+        return tail;
+    TDayData last;
+    if (!file.seek(qint64(tail.count - 1) * qint64(sizeof last))
+        || file.read(reinterpret_cast<char *>(&last), sizeof last) != qint64(sizeof last))
+        throw Error(QStringLiteral("Cannot read file \"%1\". %2").arg(fileName, file.errorString()));
+    tail.last = last;
+    return tail;
+}
+
+bool ReplaceDayFileTail(const QString &fileName, int kept, const QList<TDayData> &records)
+{
+    if (kept < 0)
         return false;
-    if (!file.write(content))
+    const qint64 keptBytes = qint64(kept) * qint64(sizeof(TDayData));
+    QFile old(fileName);
+    if (keptBytes > 0 && (!old.open(QIODevice::ReadOnly) || old.size() < keptBytes))
         return false;
-    const QByteArray from = QFile::encodeName(file.fileName());
-    const QByteArray to = QFile::encodeName(fileName);
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        // Where a rename does not replace (Windows), the old file goes first.
-        if (!QFile::exists(fileName) || !QFile::remove(fileName) || std::rename(from.constData(), to.constData()) != 0)
-            return false;
-    }
-    file.keep();
-    return true;
+    CacheTemporaryFile file(fileName);
+    if (!file.open() || !copyLeading(old, keptBytes, file))
+        return false;
+    old.close();
+    const QByteArray added = bytesOf(records);
+    return file.append(added.constData(), added.size()) && file.replaceTarget();
 }
 
 TArrayTikData ReadTikFile(const QString &fileName)
@@ -329,9 +386,7 @@ bool WriteTikFile(const QString &fileName, const TArrayTikData &ticks)
 
 bool WriteDayFile(const QString &fileName, const QList<TDayData> &days)
 {
-    return ReplaceCacheFile(fileName,
-                            QByteArray(reinterpret_cast<const char *>(days.constData()),
-                                       days.size() * qsizetype(sizeof(TDayData))));
+    return ReplaceCacheFile(fileName, bytesOf(days));
 }
 
 QString CacheFileName(const QString &code, const QString &extension)

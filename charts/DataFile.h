@@ -113,5 +113,19 @@ bool WriteTikFile(const QString &fileName, const TArrayTikData &ticks);
 // Day records: the same for a ".day" file.
 bool WriteDayFile(const QString &fileName, const QList<TDayData> &days);
 
+// What a day refresh learns of a day file before it asks for more, without reading the file
+// whole: the number of whole records (a cut last record is not counted) and the last of them.
+struct DayFileTail
+{
+    int count = 0;
+    std::optional<TDayData> last;   // the record at count - 1; none when count is 0
+};
+// No file: no records. Throws Error when the file exists but cannot be read.
+DayFileTail ReadDayFileTail(const QString &fileName);
+// Replaces a day file (as ReplaceCacheFile does) by its own first `kept` records followed by
+// `records`; the kept ones are copied from the old file a bounded chunk at a time. False, the
+// old file as it was, when it holds fewer than `kept` whole records or the write failed.
+bool ReplaceDayFileTail(const QString &fileName, int kept, const QList<TDayData> &records);
+
 // AppPath + "Data/kdata/" + code + "." + extension.
 QString CacheFileName(const QString &code, const QString &extension);

@@ -92,40 +92,45 @@ bool LoadQuote(TDrawStockForm &form, const QString &Code)
     }
 }
 
-QList<TDayData> HeldDayRecords(const QString &Code, const QString &Period)
+namespace {
+
+// The index a day request is sent for: the last record held, whose day the reply repeats.
+int LastDayIndex(const DayFileTail &held)
 {
-    QList<TDayData> days;
-    if (QFileInfo::exists(CacheFileName(Code, Period))) {
-        const std::shared_ptr<IDataFile> file = std::make_shared<TDataFile>(Code, Period);
-        days.resize(file->GetCount());
-        for (int i = 0; i < file->GetCount(); ++i)
-            days[i] = *file->DayRecord(i);
-    }
-    return days;
+    return held.count > 0 ? held.count - 1 : 0;
 }
 
-bool TakeDayReply(const QString &Code, const QString &Period, QList<TDayData> &days, int last, const QString &reply)
+} // namespace
+
+bool TakeDayReply(const QString &Code, const QString &Period, const DayFileTail &held, const QString &reply)
 {
     if (reply.isEmpty())
         return false;
-    if (!QuoteRows::MergeDayRows(days, last, UnpackReply(reply, QuoteRows::MaxDayReplyBytes)))
+    const int last = LastDayIndex(held);
+    const std::optional<QList<TDayData>> taken = QuoteRows::ReadDayReply(
+        last, held.last ? &*held.last : nullptr, UnpackReply(reply, QuoteRows::MaxDayReplyBytes));
+    if (!taken)
         return false;
+    // The records from `last` on: the reply's rows, or the record held there when no row came.
+    const QList<TDayData> records = taken->isEmpty() && held.last ? QList<TDayData>{*held.last} : *taken;
     // A missing cache folder or a locked file: nothing is written, and nothing said.
-    WriteDayFile(CacheFileName(Code, Period), days);
+    ReplaceDayFileTail(CacheFileName(Code, Period), last, records);
     return true;
 }
 
 bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
 {
     form.State().FPeriod = Period;
-    QList<TDayData> days = HeldDayRecords(Code, Period);
-    const int last = days.isEmpty() ? 0 : int(days.size() - 1);
+    // Only what the request and the merge need is held across the wait, not the day file: the
+    // window holds the file already, and may reload it meanwhile.
+    const DayFileTail held = ReadDayFileTail(CacheFileName(Code, Period));
 
     const StockWatch watch(form);
-    const QString reply = CallWithGauge(QStringLiteral("getkquotazip"), {QStringLiteral("HQFQ"), Code, QString::number(last)});
+    const QString reply = CallWithGauge(QStringLiteral("getkquotazip"),
+                                        {QStringLiteral("HQFQ"), Code, QString::number(LastDayIndex(held))});
     if (!watch.StillShown())
         return false;
-    return TakeDayReply(Code, Period, days, last, reply);
+    return TakeDayReply(Code, Period, held, reply);
 }
 
 bool LoadTickData(TDrawStockForm &form, const QString &Code)

@@ -8,6 +8,7 @@
 // stocks meanwhile: a reply that arrives for a stock no longer shown, or after a switch, is
 // dropped (the result is then false and nothing changes).
 
+#include "charts/DataFile.h"
 #include "charts/DayData.h"
 
 #include <QList>
@@ -29,10 +30,9 @@ bool LoadTickData(TDrawStockForm &form, const QString &Code);
 
 // The loaders' work once the reply is in hand (the call itself aside), for the loaders and for
 // measuring the client's own share of a refresh.
-// The day records held in the cache file, oldest first (none without a file).
-QList<TDayData> HeldDayRecords(const QString &Code, const QString &Period);
-// Fills `days` from the day reply sent for index `last` and rewrites the day file.
-bool TakeDayReply(const QString &Code, const QString &Period, QList<TDayData> &days, int last, const QString &reply);
+// Takes in the day reply sent for the day file that `held` describes (ReadDayFileTail): the
+// file is rewritten as the records before the index sent followed by the reply's rows.
+bool TakeDayReply(const QString &Code, const QString &Period, const DayFileTail &held, const QString &reply);
 // Adds the minute reply sent for `count` records held to the window's records, rewrites the
 // minute file and redraws the minute chart.
 bool TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const QString &reply);

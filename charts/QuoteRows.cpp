@@ -193,17 +193,16 @@ bool ReadDayRow(const QList<QStringView> &fields, TDayData &day)
     return true;
 }
 
-bool MergeDayRows(QList<TDayData> &days, int last, const QString &text)
+std::optional<QList<TDayData>> ReadDayReply(int last, const TDayData *heldAtLast, const QString &text)
 {
-    if (last < 0 || last > days.size())
-        return false;
+    if (last < 0)
+        return std::nullopt;
     const QList<QStringView> rows = Split(u"^", text);
     if (rows.size() > MaxDayRecords - last)
-        return false;
+        return std::nullopt;
     // The reply begins with the record at the index sent, when one is held, and its days
     // follow one another. A reply that says otherwise cannot be placed: taking it in would
     // put every later reply at the wrong index.
-    const bool lastHeld = last < days.size();
     QList<TDayData> taken;
     QList<QStringView> fields;
     for (const QStringView row : rows) {
@@ -212,13 +211,23 @@ bool MergeDayRows(QList<TDayData> &days, int last, const QString &text)
         TDayData day;
         if (!ReadDayRow(fields, day))
             continue;
-        if (taken.isEmpty() ? lastHeld && day.Date != days.at(last).Date : !(day.Date > taken.last().Date))
-            return false;
+        if (taken.isEmpty() ? heldAtLast && day.Date != heldAtLast->Date : !(day.Date > taken.last().Date))
+            return std::nullopt;
         taken.append(day);
     }
-    if (days.size() < last + taken.size())
-        days.resize(last + taken.size());
-    std::copy(taken.cbegin(), taken.cend(), days.begin() + last);
+    return taken;
+}
+
+bool MergeDayRows(QList<TDayData> &days, int last, const QString &text)
+{
+    if (last < 0 || last > days.size())
+        return false;
+    const std::optional<QList<TDayData>> taken = ReadDayReply(last, last < days.size() ? &days.at(last) : nullptr, text);
+    if (!taken)
+        return false;
+    if (days.size() < last + taken->size())
+        days.resize(last + taken->size());
+    std::copy(taken->cbegin(), taken->cend(), days.begin() + last);
     return true;
 }
 

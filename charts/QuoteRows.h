@@ -54,6 +54,11 @@ bool ReadDayRow(const QList<QStringView> &fields, TDayData &day);
 // do not strictly increase) or would make them longer than MaxDayRecords. Throws Error, the
 // records unchanged, when a date does not convert.
 bool MergeDayRows(QList<TDayData> &days, int last, const QString &text);
+// The full rows of a day reply sent for index `last`, by the rules of MergeDayRows, when only
+// the record held at `last` is at hand (`heldAtLast`, nullptr when none is held there): the
+// records that replace it and follow it. Nothing when MergeDayRows would refuse the reply.
+// Throws Error when a date does not convert.
+std::optional<QList<TDayData>> ReadDayReply(int last, const TDayData *heldAtLast, const QString &text);
 
 enum class MinuteRow { Empty, Read, Failed };
 // One minute row ("HQMB"): Empty for a row without fields, Failed for 1 to 18 fields or a

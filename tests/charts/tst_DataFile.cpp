@@ -8,6 +8,9 @@
 
 #include <cstring>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -67,6 +70,42 @@ mode_t modeOf(const QString &fileName)
     return info.st_mode & 07777;
 }
 
+// `count` records on consecutive days from `first`, closes from `close` on.
+QList<TDayData> days(int count, double first, float close = 1)
+{
+    QList<TDayData> result;
+    for (int i = 0; i < count; ++i)
+        result.append(day(first + i, close + float(i)));
+    return result;
+}
+
+// Limits the size of the files the process writes, for its lifetime; a write beyond the
+// limit fails (EFBIG) rather than ending the process.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes) : m_previousHandler(std::signal(SIGXFSZ, SIG_IGN))
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_previous);
+        rlimit limited = m_previous;
+        limited.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool isSet() const { return m_set; }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int);
+    bool m_set = false;
+};
+
 } // namespace
 
 class TestDataFile : public QObject
@@ -85,6 +124,10 @@ private slots:
     void cacheFilesTakeTheUmaskMode_data();
     void cacheFilesTakeTheUmaskMode();
     void unreadableFileThrows();
+    void dayFileTail();
+    void replaceDayFileTail_data();
+    void replaceDayFileTail();
+    void failedDayReplaceKeepsTheOldFile();
 };
 
 void TestDataFile::fileSizes_data()
@@ -355,6 +398,81 @@ void TestDataFile::unreadableFileThrows()
     TempProgramFolder folder;
     QVERIFY(QDir().mkpath(folder.path() + "Data/kdata/SH600000.day"));   // a folder by that name
     QVERIFY_THROWS_EXCEPTION(Error, TDataFile("SH600000", "day"));
+    QVERIFY_THROWS_EXCEPTION(Error, ReadDayFileTail(CacheFileName("SH600000", "day")));
+}
+
+void TestDataFile::dayFileTail()
+{
+    TempProgramFolder folder;
+    const QString file = CacheFileName("SH600000", "day");
+    QCOMPARE(ReadDayFileTail(file).count, 0);
+    QVERIFY(!ReadDayFileTail(file).last);
+
+    // A cut last record is not counted: the last whole one is the last record.
+    const QList<TDayData> held = days(3000, 40000);
+    folder.writeFile("Data/kdata/SH600000.day", bytesOf(held) + QByteArray(71, '\x7f'));
+    const DayFileTail tail = ReadDayFileTail(file);
+    QCOMPARE(tail.count, 3000);
+    QVERIFY(tail.last);
+    QCOMPARE(bytesOf({*tail.last}), bytesOf({held.last()}));
+
+    folder.writeFile("Data/kdata/SH600000.day", QByteArray(71, '\x7f'));
+    QCOMPARE(ReadDayFileTail(file).count, 0);
+    QVERIFY(!ReadDayFileTail(file).last);
+}
+
+// The new file is the old one's first records, as they were, and the records given after them.
+void TestDataFile::replaceDayFileTail_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QByteArray>("cut");
+    QTest::addColumn<int>("kept");
+    QTest::addColumn<int>("added");
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("no file") << -1 << QByteArray() << 0 << 2 << true;
+    QTest::newRow("the last of many records replaced, new ones after it") << 2500 << QByteArray() << 2499 << 3 << true;
+    QTest::newRow("a cut last record goes") << 2500 << QByteArray(40, '\x7f') << 2499 << 1 << true;
+    QTest::newRow("nothing kept") << 2500 << QByteArray() << 0 << 1 << true;
+    QTest::newRow("fewer records than kept") << 2500 << QByteArray(71, '\x7f') << 2501 << 1 << false;
+}
+
+void TestDataFile::replaceDayFileTail()
+{
+    QFETCH(int, held);
+    QFETCH(QByteArray, cut);
+    QFETCH(int, kept);
+    QFETCH(int, added);
+    QFETCH(bool, replaced);
+    TempProgramFolder folder;
+    QVERIFY(QDir().mkpath(folder.path() + "Data/kdata"));
+    const QList<TDayData> old = days(std::max(held, 0), 40000);
+    const QByteArray before = bytesOf(old) + cut;
+    if (held >= 0)
+        folder.writeFile("Data/kdata/SH600000.day", before);
+    const QList<TDayData> records = days(added, 40000 + kept, -5);
+
+    QCOMPARE(ReplaceDayFileTail(CacheFileName("SH600000", "day"), kept, records), replaced);
+    const QByteArray after = folder.readFile("Data/kdata/SH600000.day");
+    if (replaced)
+        QCOMPARE(after, bytesOf(old.first(kept)) + bytesOf(records));
+    else
+        QCOMPARE(after, before);
+    QCOMPARE(QDir(folder.path() + "Data/kdata").entryList(QDir::Files), QStringList{"SH600000.day"});
+}
+
+void TestDataFile::failedDayReplaceKeepsTheOldFile()
+{
+    // The disk refuses the new file part-way through the records copied from the old one.
+    TempProgramFolder folder;
+    const QByteArray before = bytesOf(days(5000, 40000));
+    folder.writeFile("Data/kdata/SH600000.day", before);
+    {
+        const FileSizeLimit limit(200 * 1000);
+        QVERIFY(limit.isSet());
+        QVERIFY(!ReplaceDayFileTail(CacheFileName("SH600000", "day"), 4999, days(2, 44999, -5)));
+    }
+    QCOMPARE(folder.readFile("Data/kdata/SH600000.day"), before);
+    QCOMPARE(QDir(folder.path() + "Data/kdata").entryList(QDir::Files), QStringList{"SH600000.day"});
 }
 
 QTEST_GUILESS_MAIN(TestDataFile)

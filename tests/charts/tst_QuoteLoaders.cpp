@@ -206,6 +206,7 @@ void TestQuoteLoaders::dayLoads_data()
     QTest::addColumn<bool>("wholeHistory");
     QTest::newRow("first load") << 0 << "0" << true;
     QTest::newRow("500 held, the last one stale") << 500 << "499" << true;
+    QTest::newRow("1,500 held, the last one stale") << 1500 << "1499" << true;
     QTest::newRow("more held than the service has: a reply without rows") << -5 << "" << false;
 }
 
@@ -249,8 +250,7 @@ void TestQuoteLoaders::dayFileAgainstRecordOffsets()
     const QString reply = QStringLiteral(
         "SH600000|2026-12-10|10.11|10.52|9.93|10.24|100694997|12345605012|-3.5|1.25|-2.5|7|0.125|-8|9.75|100|0|-0.5^"
         "SH600000|2026-12-11|10.3|10.9|10.01|10.8|25000|15000|2.5|3|4|5|6|7|8|9|10|11");
-    QList<TDayData> days;
-    QVERIFY(TakeDayReply(Stock, QStringLiteral("day"), days, 0, packed(reply)));
+    QVERIFY(TakeDayReply(Stock, QStringLiteral("day"), DayFileTail{}, packed(reply)));
     const QByteArray file = m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
     QCOMPARE(file.size(), 2 * 72);
     // The Singles compared as doubles: a float comparison would let a neighbouring whole number pass.
