@@ -3,6 +3,7 @@
 // shown again since, is dropped; a stock whose quote has not come shows nothing of the
 // previous stock's.
 
+#include "ChartTestSession.h"
 #include "charts/ChartHost.h"
 #include "charts/DrawStockUnit.h"
 #include "charts/QuoteLoaders.h"
@@ -73,8 +74,7 @@ private:
         return form;
     }
 
-    std::unique_ptr<DemoService> m_demo;
-    std::unique_ptr<TempProgramFolder> m_folder;
+    ChartTestSession m_session;
     WaitingHost m_host;
     QByteArray m_daysA;     // stock A's whole day file
     QByteArray m_minutesB;  // stock B's minute file of the day
@@ -82,40 +82,32 @@ private:
 
 void TestChartStockSwitch::initTestCase()
 {
-    m_demo = std::make_unique<DemoService>(QStringList{QStringLiteral("--now"), Now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
-    QVERIFY(m_demo->isRunning());
-    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
-    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("Data/kdata"))));
-    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
-    Clock::setFixed(Now);
-    UserInfo.UserName = QStringLiteral("demo");
-    UserInfo.Password = QStringLiteral("stock888");
-    setChartHost(&m_host);
+    QVERIFY(m_session.start(Now, &m_host));
 
     TDrawStockForm form;
     form.LoadStock(StockA);
     QVERIFY(LoadKData(form, StockA, QStringLiteral("day")));
-    m_daysA = m_folder->readFile(cache(StockA, QStringLiteral("day")));
+    m_daysA = m_session.folder->readFile(cache(StockA, QStringLiteral("day")));
     QVERIFY(m_daysA.size() > 200 * 72);
     form.LoadStock(StockB);
     QVERIFY(LoadTickData(form, StockB));
-    m_minutesB = m_folder->readFile(cache(StockB, QStringLiteral("tik")));
+    m_minutesB = m_session.folder->readFile(cache(StockB, QStringLiteral("tik")));
     QVERIFY(!m_minutesB.isEmpty());
 }
 
 void TestChartStockSwitch::init()
 {
-    QDir kdata(m_folder->file(QStringLiteral("Data/kdata")));
+    QDir kdata(m_session.folder->file(QStringLiteral("Data/kdata")));
     for (const QString &name : kdata.entryList(QDir::Files))
         kdata.remove(name);
     m_host.onBegin = nullptr;
-    m_demo->setDelay(0);
-    m_demo->get(QStringLiteral("/demo/control?fault="));
+    m_session.demo->setDelay(0);
+    m_session.demo->get(QStringLiteral("/demo/control?fault="));
 }
 
 void TestChartStockSwitch::cleanupTestCase()
 {
-    m_demo->get(QStringLiteral("/demo/control?fault="));
+    m_session.demo->get(QStringLiteral("/demo/control?fault="));
     setChartHost(nullptr);
     Clock::reset();
 }
@@ -132,12 +124,12 @@ void TestChartStockSwitch::dayReplyOfAnEarlierShowingIsDropped()
     QFETCH(QStringList, switches);
     // Stock A's cache holds its first 100 days: the request asks from index 99.
     const QByteArray held = m_daysA.left(100 * 72);
-    m_folder->writeFile(cache(StockA, QStringLiteral("day")), held);
+    m_session.folder->writeFile(cache(StockA, QStringLiteral("day")), held);
     const auto form = shownForm(0);
     const quint64 generation = form->Generation();
 
     // While the answer is held back, the user opens the other stocks in turn.
-    m_demo->setDelay(1500);
+    m_session.demo->setDelay(1500);
     bool switched = false;
     m_host.onBegin = [&] {
         for (const QString &code : switches)
@@ -147,20 +139,20 @@ void TestChartStockSwitch::dayReplyOfAnEarlierShowingIsDropped()
     const bool taken = LoadKData(*form, StockA, QStringLiteral("day"));
     QVERIFY(switched);
     QCOMPARE(form->Generation(), generation + quint64(switches.size()));
-    QCOMPARE(m_demo->lastRequest(QStringLiteral("getkquotazip")).value(4), QStringLiteral("99"));
+    QCOMPARE(m_session.demo->lastRequest(QStringLiteral("getkquotazip")).value(4), QStringLiteral("99"));
 
     // The answer belongs to the showing that asked: it is not taken, and A's cache is as it
     // was, for the showing now open to ask from its own index.
     QVERIFY(!taken);
-    QCOMPARE(m_folder->readFile(cache(StockA, QStringLiteral("day"))), held);
-    QVERIFY(!QFile::exists(m_folder->file(cache(StockB, QStringLiteral("day")))));
+    QCOMPARE(m_session.folder->readFile(cache(StockA, QStringLiteral("day"))), held);
+    QVERIFY(!QFile::exists(m_session.folder->file(cache(StockB, QStringLiteral("day")))));
     QCOMPARE(form->State().FCode, switches.last());
 
     // The refresh of the showing now open brings A's cache up to date from where it stands.
     if (switches.last() == StockA) {
-        m_demo->setDelay(0);
+        m_session.demo->setDelay(0);
         QVERIFY(LoadKData(*form, StockA, QStringLiteral("day")));
-        QCOMPARE(m_folder->readFile(cache(StockA, QStringLiteral("day"))), m_daysA);
+        QCOMPARE(m_session.folder->readFile(cache(StockA, QStringLiteral("day"))), m_daysA);
     }
 }
 
@@ -174,12 +166,12 @@ void TestChartStockSwitch::newStockShowsNothingOfThePreviousQuote()
 
     // Stock B's minutes are in today's cache, but the service answers nothing now: B's quote
     // does not come.
-    m_folder->writeFile(cache(StockB, QStringLiteral("tik")), m_minutesB);
-    QFile minutes(m_folder->file(cache(StockB, QStringLiteral("tik"))));
+    m_session.folder->writeFile(cache(StockB, QStringLiteral("tik")), m_minutesB);
+    QFile minutes(m_session.folder->file(cache(StockB, QStringLiteral("tik"))));
     QVERIFY(minutes.open(QIODevice::ReadWrite));
     QVERIFY(minutes.setFileTime(Now, QFileDevice::FileModificationTime));
     minutes.close();
-    QVERIFY(!m_demo->get(QStringLiteral("/demo/control?fault=closed")).isNull());
+    QVERIFY(!m_session.demo->get(QStringLiteral("/demo/control?fault=closed")).isNull());
     form->LoadStock(StockB);
     form->RefreshTimerTimer();
     QCOMPARE(form->State().FCode, StockB);

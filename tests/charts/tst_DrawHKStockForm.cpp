@@ -2,6 +2,7 @@
 // suggestion list, against the real demo service: the code box's keys, the keyboard route
 // after a click on the chart, the trade list and the company-file address.
 
+#include "ChartTestSession.h"
 #include "charts/ChartHost.h"
 #include "charts/DrawHKStockUnit.h"
 #include "charts/QuoteRows.h"
@@ -82,30 +83,21 @@ private slots:
     void companyFileAddressCarriesTheCodeAsData();
 
 private:
-    std::unique_ptr<DemoService> m_demo;
-    std::unique_ptr<TempProgramFolder> m_folder;
+    ChartTestSession m_session;
     SuggestionHost m_host;
 };
 
 void TestDrawHKStockForm::initTestCase()
 {
-    m_demo = std::make_unique<DemoService>(QStringList{QStringLiteral("--now"), Now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
-    QVERIFY(m_demo->isRunning());
-    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
-    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("Data/kdata"))));
-    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
-    Clock::setFixed(Now);
-    UserInfo.UserName = QStringLiteral("demo");
-    UserInfo.Password = QStringLiteral("stock888");
-    setChartHost(&m_host);
+    QVERIFY(m_session.start(Now, &m_host));
 }
 
 void TestDrawHKStockForm::init()
 {
-    QDir kdata(m_folder->file(QStringLiteral("Data/kdata")));
+    QDir kdata(m_session.folder->file(QStringLiteral("Data/kdata")));
     for (const QString &name : kdata.entryList(QDir::Files))
         kdata.remove(name);
-    writeStockDays(*m_folder, Stock, generateStock(300));
+    writeStockDays(*m_session.folder, Stock, generateStock(300));
     m_host = SuggestionHost();
 }
 
@@ -194,7 +186,7 @@ void TestDrawHKStockForm::tradeListShowsTheLastTenRecordsHeld()
 
     // The stock opened again: the minutes come from today's cache file, and the service has
     // nothing newer; the list shows the newest of those held.
-    QFile cache(m_folder->file(QStringLiteral("Data/kdata/") + Stock + QStringLiteral(".tik")));
+    QFile cache(m_session.folder->file(QStringLiteral("Data/kdata/") + Stock + QStringLiteral(".tik")));
     QVERIFY(cache.open(QIODevice::ReadWrite));
     QVERIFY(cache.setFileTime(Now, QFileDevice::FileModificationTime));
     cache.close();
@@ -221,7 +213,7 @@ void TestDrawHKStockForm::companyFileAddressCarriesTheCodeAsData()
     poll.start(20);
     QTest::mouseClick(window.form->Label3, Qt::LeftButton);
     poll.stop();
-    QCOMPARE(address, m_demo->baseUrl()
+    QCOMPARE(address, m_session.demo->baseUrl()
                           + QStringLiteral("/member/modules/stock/pro/f10/getf10.php?k=hk&t=999&stockcode=HKHK0001%26t%3D1%23x"));
 }
 

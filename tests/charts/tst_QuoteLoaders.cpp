@@ -3,6 +3,7 @@
 // files (read back byte for byte), the minute chart, the quote box, the read-out, the nested
 // waits, the company-file page and the click on the rating chart.
 
+#include "ChartTestSession.h"
 #include "charts/ChartHost.h"
 #include "charts/DataFile.h"
 #include "charts/DrawStockUnit.h"
@@ -136,16 +137,16 @@ private slots:
 private:
     QString cache(const QString &code, const QString &extension) const
     {
-        return m_folder->file(QStringLiteral("Data/kdata/") + code + u'.' + extension);
+        return m_session.folder->file(QStringLiteral("Data/kdata/") + code + u'.' + extension);
     }
     void removeCaches() const
     {
-        QDir dir(m_folder->file(QStringLiteral("Data/kdata")));
+        QDir dir(m_session.folder->file(QStringLiteral("Data/kdata")));
         for (const QString &name : dir.entryList(QDir::Files))
             dir.remove(name);
     }
-    int calls(const QString &operation) const { return m_demo->callCount(operation); }
-    QString indexSent(const QString &operation) const { return m_demo->lastRequest(operation).value(4); }
+    int calls(const QString &operation) const { return m_session.demo->callCount(operation); }
+    QString indexSent(const QString &operation) const { return m_session.demo->lastRequest(operation).value(4); }
     std::unique_ptr<TDrawStockForm> shownForm(int page = 0) const
     {
         auto form = std::make_unique<TDrawStockForm>();
@@ -156,8 +157,7 @@ private:
         return form;
     }
 
-    std::unique_ptr<DemoService> m_demo;
-    std::unique_ptr<TempProgramFolder> m_folder;
+    ChartTestSession m_session;
     RecordingHost m_host;
     QByteArray m_allDays;      // the day file of the stock after a first load
     TArrayTikData m_allTicks;  // the whole day's minute records of the stock
@@ -165,21 +165,13 @@ private:
 
 void TestQuoteLoaders::initTestCase()
 {
-    m_demo = std::make_unique<DemoService>(QStringList{QStringLiteral("--now"), Now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
-    QVERIFY(m_demo->isRunning());
-    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
-    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("Data/kdata"))));
-    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
-    Clock::setFixed(Now);
-    UserInfo.UserName = QStringLiteral("demo");
-    UserInfo.Password = QStringLiteral("stock888");
-    setChartHost(&m_host);
+    QVERIFY(m_session.start(Now, &m_host));
 
     // The reference: a first load of each kind into an empty cache.
     TDrawStockForm form;
     form.LoadStock(Stock);
     QVERIFY(LoadKData(form, Stock, QStringLiteral("day")));
-    m_allDays = m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
+    m_allDays = m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
     QVERIFY(m_allDays.size() > 500 * 72);
     QVERIFY(LoadTickData(form, Stock));
     m_allTicks = form.State().FTicks;
@@ -190,7 +182,7 @@ void TestQuoteLoaders::init()
 {
     removeCaches();
     m_host = RecordingHost();
-    m_demo->setDelay(0);
+    m_session.demo->setDelay(0);
 }
 
 void TestQuoteLoaders::cleanupTestCase()
@@ -227,7 +219,7 @@ void TestQuoteLoaders::dayLoads()
         index = QString::number(before.size() / 72 - 1);
     }
     if (held != 0) {
-        m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), before);
+        m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), before);
         QVERIFY(setModified(cache(Stock, QStringLiteral("day")), Now.addDays(-3)));
     }
     const auto form = shownForm();
@@ -236,7 +228,7 @@ void TestQuoteLoaders::dayLoads()
     QVERIFY(LoadKData(*form, Stock, QStringLiteral("day")));
     QCOMPARE(indexSent(QStringLiteral("getkquotazip")), index);
     QCOMPARE(form->State().FPeriod, QStringLiteral("day"));
-    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), wholeHistory ? m_allDays : before);
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), wholeHistory ? m_allDays : before);
     // Rewritten also when no row came.
     QVERIFY(QFileInfo(cache(Stock, QStringLiteral("day"))).lastModified() > Now.addDays(-1));
     QCOMPARE(m_host.begins, 1);
@@ -251,7 +243,7 @@ void TestQuoteLoaders::dayFileAgainstRecordOffsets()
         "SH600000|2026-12-10|10.11|10.52|9.93|10.24|100694997|12345605012|-3.5|1.25|-2.5|7|0.125|-8|9.75|100|0|-0.5^"
         "SH600000|2026-12-11|10.3|10.9|10.01|10.8|25000|15000|2.5|3|4|5|6|7|8|9|10|11");
     QVERIFY(TakeDayReply(Stock, QStringLiteral("day"), DayFileTail{}, packed(reply)));
-    const QByteArray file = m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
+    const QByteArray file = m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
     QCOMPARE(file.size(), 2 * 72);
     // The Singles compared as doubles: a float comparison would let a neighbouring whole number pass.
     QCOMPARE(at<double>(file, 0), 46366.0);   // 2026-12-10: days since 1899-12-30
@@ -282,11 +274,11 @@ void TestQuoteLoaders::dayLoadFailures()
     const QByteArray held = m_allDays.left(72 * 10);
     const auto form = shownForm();
     for (const QString &code : {Stock, QStringLiteral("SH699999")})
-        m_folder->writeFile(QStringLiteral("Data/kdata/") + code + QStringLiteral(".day"), held);
+        m_session.folder->writeFile(QStringLiteral("Data/kdata/") + code + QStringLiteral(".day"), held);
 
     // A code the service does not know: an empty reply.
     QVERIFY(!LoadKData(*form, QStringLiteral("SH699999"), QStringLiteral("day")));
-    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH699999.day")), held);
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH699999.day")), held);
     QCOMPARE(m_host.begins, 1);
     QCOMPARE(m_host.ends, 1);
 
@@ -294,7 +286,7 @@ void TestQuoteLoaders::dayLoadFailures()
     UserInfo.Password = QStringLiteral("wrong");
     QVERIFY_THROWS_EXCEPTION(Error, LoadKData(*form, Stock, QStringLiteral("day")));
     UserInfo.Password = QStringLiteral("stock888");
-    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), held);
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), held);
     QCOMPARE(m_host.ends, 2);
 }
 
@@ -304,11 +296,11 @@ void TestQuoteLoaders::dayReplyContradictingTheCache()
     // has there. Its reply cannot be placed; the cache stays as it is.
     QByteArray held = m_allDays;
     held.remove(100 * 72, 72);
-    m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), held);
+    m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), held);
     const auto form = shownForm();
     QVERIFY(!LoadKData(*form, Stock, QStringLiteral("day")));
     QCOMPARE(indexSent(QStringLiteral("getkquotazip")), QString::number(held.size() / 72 - 1));
-    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), held);
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), held);
     QCOMPARE(m_host.ends, 1);
 
     // Another stock's history under this stock's name: the same.
@@ -317,14 +309,14 @@ void TestQuoteLoaders::dayReplyContradictingTheCache()
     for (qsizetype i = 0; i < other.size(); ++i)
         otherDays[i].Date = DayNumber::fromDateTime(QDateTime(QDate::fromString(other.at(i).at(1), Qt::ISODate), QTime()));
     const QByteArray otherBytes = dayBytes(otherDays.mid(0, 300));
-    m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), otherBytes);
+    m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), otherBytes);
     QVERIFY(!LoadKData(*form, Stock, QStringLiteral("day")));
-    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), otherBytes);
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), otherBytes);
 }
 
 void TestQuoteLoaders::missingCacheFolder()
 {
-    const QString folder = m_folder->file(QStringLiteral("Data/kdata"));
+    const QString folder = m_session.folder->file(QStringLiteral("Data/kdata"));
     QVERIFY(QDir().rename(folder, folder + QStringLiteral("-away")));
     const auto form = shownForm(1);
     const bool day = LoadKData(*form, Stock, QStringLiteral("day"));
@@ -333,7 +325,7 @@ void TestQuoteLoaders::missingCacheFolder()
     QVERIFY(day);
     QVERIFY(minutes);
     QCOMPARE(form->State().FTicks.size(), m_allTicks.size());
-    QVERIFY(!QDir(m_folder->file(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).contains(QStringLiteral("kdata-away")));
+    QVERIFY(!QDir(m_session.folder->file(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).contains(QStringLiteral("kdata-away")));
     QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
     // The next load of the same stock goes on from the records held.
     QVERIFY(!LoadTickData(*form, Stock));
@@ -366,7 +358,7 @@ void TestQuoteLoaders::minuteLoads()
         if (firstRecordYesterday)
             ticks.first().Time -= 1;
         // A cut last record counts for nothing.
-        m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"),
+        m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"),
                             tikBytes(ticks) + tikBytes(m_allTicks.mid(cached, 1)).left(tailBytes));
         QVERIFY(setModified(cache(Stock, QStringLiteral("tik")), Now.addDays(-fileAgeDays).addSecs(-3600)));
     }
@@ -374,7 +366,7 @@ void TestQuoteLoaders::minuteLoads()
     QVERIFY(LoadTickData(*form, Stock));
     QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), index);
     QCOMPARE(tikBytes(form->State().FTicks), tikBytes(m_allTicks));
-    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(m_allTicks));
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(m_allTicks));
     QCOMPARE(form->TickChart->PriceSer->dataCount(), m_allTicks.size());
     QCOMPARE(m_host.begins, 1);
     QCOMPARE(m_host.ends, 1);
@@ -384,7 +376,7 @@ void TestQuoteLoaders::minuteFileAgainstRecordOffsets()
 {
     const auto form = shownForm(1);
     QVERIFY(LoadTickData(*form, Stock));
-    const QByteArray file = m_folder->readFile(QStringLiteral("Data/kdata/SH600000.tik"));
+    const QByteArray file = m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.tik"));
     const QList<QStringList> rows = rowsOf(QStringLiteral("getquotazipbyindex"), QStringLiteral("HQMB"), Stock, 0);
     QCOMPARE(file.size(), rows.size() * 155);
     for (qsizetype r = 0; r < rows.size(); ++r) {
@@ -426,12 +418,12 @@ void TestQuoteLoaders::minutesOfAnEarlierDayAreDropped()
     const QDateTime thursday = Now.addDays(-1);
     DemoService earlier({QStringLiteral("--now"), thursday.toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
     QVERIFY(earlier.isRunning());
-    m_folder->setSetting(QStringLiteral("servicehost"), earlier.baseUrl());
+    m_session.folder->setSetting(QStringLiteral("servicehost"), earlier.baseUrl());
     Clock::setFixed(thursday);
     const auto form = shownForm(1);
     const bool loadedThursday = LoadTickData(*form, Stock);
     const int thursdayRecords = int(form->State().FTicks.size());
-    m_folder->setSetting(QStringLiteral("servicehost"), m_demo->baseUrl());
+    m_session.folder->setSetting(QStringLiteral("servicehost"), m_session.demo->baseUrl());
     Clock::setFixed(Now);
     QVERIFY(loadedThursday);
     QCOMPARE(thursdayRecords, 241);
@@ -440,7 +432,7 @@ void TestQuoteLoaders::minutesOfAnEarlierDayAreDropped()
     QVERIFY(LoadTickData(*form, Stock));
     QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), QStringLiteral("0"));
     QCOMPARE(tikBytes(form->State().FTicks), tikBytes(m_allTicks));
-    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(m_allTicks));
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(m_allTicks));
     QCOMPARE(form->TickChart->PriceSer->dataCount(), m_allTicks.size());
 }
 
@@ -451,12 +443,12 @@ void TestQuoteLoaders::minuteReplyContradictingTheRecordsHeld()
     const auto form = shownForm(1);
     const TArrayTikData held = m_allTicks.mid(m_allTicks.size() - 100);
     form->State().FTicks = held;
-    m_folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"), tikBytes(held));
+    m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"), tikBytes(held));
     form->TickChart->DrawTicks(held, form->FQuote);
     QVERIFY(!LoadTickData(*form, Stock));
     QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), QStringLiteral("100"));
     QCOMPARE(tikBytes(form->State().FTicks), tikBytes(held));
-    QCOMPARE(m_folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(held));
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(held));
     QCOMPARE(form->TickChart->PriceSer->dataCount(), 100);
     QCOMPARE(m_host.begins, 1);
     QCOMPARE(m_host.ends, 1);
@@ -606,7 +598,7 @@ void TestQuoteLoaders::quoteBoxFromTheService()
 void TestQuoteLoaders::stockSwitchDuringAWaitDropsTheReply()
 {
     const auto form = shownForm(1);
-    m_demo->setDelay(500);
+    m_session.demo->setDelay(500);
     bool switched = false;
     QTimer::singleShot(150, form.get(), [&] {
         form->LoadStock(QStringLiteral("SZ000001"));
@@ -630,7 +622,7 @@ void TestQuoteLoaders::stockSwitchDuringAWaitDropsTheReply()
 void TestQuoteLoaders::refreshAskedDuringAWaitRunsOnceAfter()
 {
     const auto form = shownForm(1);
-    m_demo->setDelay(300);
+    m_session.demo->setDelay(300);
     const int quotesBefore = calls(QStringLiteral("getquotazip"));
     const int minutesBefore = calls(QStringLiteral("getquotazipbyindex"));
     int asked = 0;
@@ -699,7 +691,7 @@ void TestQuoteLoaders::companyFileAddress()
     QTest::mouseClick(form->CompanyFileLabels.at(12), Qt::LeftButton);   // "分红扩股", Tag 13
     poll.stop();
     QCOMPARE(form->CompanyFileLabels.at(12)->text(), QStringLiteral("分红扩股"));
-    QCOMPARE(address, m_demo->baseUrl() + QStringLiteral("/member/modules/stock/pro/f10/getf10.php?t=13&stockcode=SH600000"));
+    QCOMPARE(address, m_session.demo->baseUrl() + QStringLiteral("/member/modules/stock/pro/f10/getf10.php?t=13&stockcode=SH600000"));
     QCOMPARE(title, QStringLiteral("浦发银行的个股档案"));
     QVERIFY(!WebForm);
 }
