@@ -227,7 +227,8 @@ void TestQuoteReplyBounds::replies()
             const TArrayTikData &ticks = form.State().FTicks;
             QVERIFY(ticks.size() > 2);
             QCOMPARE(tikBytes(ticks.first(2)), before);
-            QCOMPARE(ticks.last().Time, tickAt(int(ticks.size()) - 1).Time);
+            // Copied out: a packed record's fields are not aligned for a reference.
+            QCOMPARE(double(ticks.last().Time), double(tickAt(int(ticks.size()) - 1).Time));
             QCOMPARE(ticks.last().Price(), 10.01f);
             QCOMPARE(QFileInfo(CacheFileName(Stock, QStringLiteral("tik"))).size(), qint64(tikBytes(ticks).size()));
         } else {
