@@ -298,9 +298,12 @@ void TDrawStockForm::LoadStock(const QString &code)
 {
     if (m_state.LoadStock(code)) {
         ++m_generation;
-        // Nothing of the previous stock's quote stays to be shown or reckoned with (the minute
-        // chart's middle line, the read-out's changes) while the new one's has not come.
+        // Nothing of the previous stock's quote and minutes stays to be shown or reckoned with
+        // (the minute chart's lines, the read-out's changes, the trade list) while the new
+        // one's have not come.
         FQuote = TQuoteSnapshot();
+        TickChart->Clear();
+        ShowLatestTrades();
     }
     Header->SetCell(0, m_state.FStockName);
     MoveCursorLine();

@@ -213,6 +213,14 @@ void TTickChart::DrawTicks(const TArrayTikData &ticks, const TQuoteSnapshot &quo
     replot();
 }
 
+void TTickChart::Clear()
+{
+    for (QCPGraph *graph : {PriceSer, VolSer, midline, VolEnd})
+        graph->data()->clear();
+    // Queued: the new stock's records usually follow at once and draw the chart again.
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
 void TTickChart::RescaleTimeAndVolume()
 {
     bool found = false;

@@ -20,6 +20,9 @@ public:
     // Draws the records (all of them, anew); the previous close sets the price range and the
     // middle line, the price the flat line of a day without records.
     void DrawTicks(const TArrayTikData &ticks, const TQuoteSnapshot &quote);
+    // Empties the chart: another stock's records are not drawn under a new stock's name while
+    // the new one's have not come.
+    void Clear();
 
     // The price range the chart is set to (the axis itself reaches lower, over the volumes).
     QCPRange PriceRange() const { return m_priceRange; }

@@ -58,6 +58,7 @@ private slots:
     void dayReplyOfAnEarlierShowingIsDropped_data();
     void dayReplyOfAnEarlierShowingIsDropped();
     void newStockShowsNothingOfThePreviousQuote();
+    void newStockShowsNothingOfThePreviousMinutes();
 
 private:
     QString cache(const QString &code, const QString &extension) const
@@ -186,6 +187,22 @@ void TestChartStockSwitch::newStockShowsNothingOfThePreviousQuote()
     TTickChart *chart = form->TickChart;
     chart->MoveCursorTo(chart->xAxis->coordToPixel((chart->PriceSer->data()->constBegin() + 30)->key));
     QCOMPARE(chart->ReadoutText(), readout);
+}
+
+void TestChartStockSwitch::newStockShowsNothingOfThePreviousMinutes()
+{
+    const auto form = shownForm(1);
+    form->RefreshTimerTimer();
+    QVERIFY(form->TickChart->PriceSer->dataCount() > 100);
+
+    // Stock B has no minutes cached, and the service answers nothing now.
+    QVERIFY(!m_session.demo->get(QStringLiteral("/demo/control?fault=closed")).isNull());
+    form->LoadStock(StockB);
+    form->RefreshTimerTimer();
+    QCOMPARE(form->State().FCode, StockB);
+    QVERIFY(form->State().FTicks.isEmpty());
+    for (const QCPGraph *graph : {form->TickChart->PriceSer, form->TickChart->VolSer, form->TickChart->midline})
+        QCOMPARE(graph->dataCount(), 0);
 }
 
 QTEST_MAIN(TestChartStockSwitch)
