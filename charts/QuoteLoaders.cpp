@@ -170,7 +170,7 @@ bool TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const
         return false;
 
     TArrayTikData &held = form.State().FTicks;
-    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(held, count, text, nullptr);
+    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(held, count, text);
     if (merged != QuoteRows::MinuteMerge::Refused)
         form.ShowLatestTrades();
     if (merged != QuoteRows::MinuteMerge::Taken)

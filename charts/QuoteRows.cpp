@@ -255,7 +255,7 @@ MinuteRow ReadMinuteRow(const QList<QStringView> &fields, TTikData &tick)
     return MinuteRow::Read;
 }
 
-MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text, QStringList *tradeLines)
+MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text)
 {
     if (count < 0 || count > ticks.size())
         return MinuteMerge::Refused;
@@ -264,18 +264,15 @@ MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &tex
         return MinuteMerge::Refused;
     // The reply brings the minutes after the last one held, each later than the one before.
     TArrayTikData taken;
-    QStringList lines;
     const auto takeIn = [&] {
         if (ticks.size() < count + taken.size())
             ticks.resize(count + taken.size());
         std::copy(taken.cbegin(), taken.cend(), ticks.begin() + count);
-        if (tradeLines)
-            *tradeLines = lines;
     };
     QList<QStringView> fields;
-    for (qsizetype j = 0; j < rows.size(); ++j) {
+    for (const QStringView row : rows) {
         fields.clear();
-        SplitTextViews(u"|", rows.at(j), fields);
+        SplitTextViews(u"|", row, fields);
         TTikData tick;
         const MinuteRow read = ReadMinuteRow(fields, tick);
         if (read == MinuteRow::Failed) {
@@ -289,8 +286,6 @@ MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &tex
         if (!follows)
             return MinuteMerge::Refused;
         taken.append(tick);
-        if (tradeLines && j >= rows.size() - 10)
-            lines.append(TradeLine(tick));
     }
     takeIn();
     return MinuteMerge::Taken;

@@ -70,9 +70,8 @@ enum class MinuteMerge { Taken, Failed, Refused };
 // could not be read; the rows before it stay, no half-filled record is kept. Refused: the
 // count does not fit the records held, a row is not timed after the record before it (the
 // last one held, for the first row), or the reply would make the records longer than a
-// trading day can be; nothing changed. When tradeLines is given it gets the lines of the last
-// ten rows (unless Refused).
-MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text, QStringList *tradeLines);
+// trading day can be; nothing changed.
+MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text);
 
 // A line of the trade list: time, price and volume of the record.
 QString TradeLine(const TTikData &tick);

@@ -314,7 +314,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(int, kept);
         TArrayTikData ticks{tickAt(QStringLiteral("2026-12-11 09:30:00"), 10), tickAt(QStringLiteral("2026-12-11 09:31:00"), 10)};
-        QCOMPARE(int(QuoteRows::AppendMinuteRows(ticks, 2, reply, nullptr)), result);
+        QCOMPARE(int(QuoteRows::AppendMinuteRows(ticks, 2, reply)), result);
         QCOMPARE(ticks.size(), kept);
         QCOMPARE(ticks.at(1).Price(), 10.0f);
         for (const TTikData &tick : ticks)
@@ -325,33 +325,21 @@ private slots:
     {
         TArrayTikData ticks(QuoteRows::MaxMinuteRecords - 1);
         const QString row = minuteRow(QStringLiteral("2026-12-11 09:32:00"), 10.1);
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row + u'^' + row, nullptr),
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row + u'^' + row),
                  QuoteRows::MinuteMerge::Refused);
         QCOMPARE(ticks.size(), QuoteRows::MaxMinuteRecords - 1);
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()) + 1, row, nullptr), QuoteRows::MinuteMerge::Refused);
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, -1, row, nullptr), QuoteRows::MinuteMerge::Refused);
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row, nullptr), QuoteRows::MinuteMerge::Taken);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()) + 1, row), QuoteRows::MinuteMerge::Refused);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, -1, row), QuoteRows::MinuteMerge::Refused);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row), QuoteRows::MinuteMerge::Taken);
     }
 
-    void tradeList_data()
+    void tradeLine()
     {
-        QTest::addColumn<int>("rows");
-        QTest::addColumn<int>("firstShown");
-        QTest::newRow("25 rows: rows 15 to 24") << 25 << 15;
-        QTest::newRow("4 rows: all") << 4 << 0;
-    }
-    void tradeList()
-    {
-        QFETCH(int, rows);
-        QFETCH(int, firstShown);
-        QStringList reply;
-        for (int j = 0; j < rows; ++j)
-            reply.append(minuteRow(QStringLiteral("2026-12-11 10:%1:00").arg(j, 2, 10, QLatin1Char('0')), 10 + j));
-        TArrayTikData ticks;
-        QStringList lines{QStringLiteral("an earlier line")};
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, 0, reply.join(u'^'), &lines), QuoteRows::MinuteMerge::Taken);
-        QCOMPARE(lines.size(), rows - firstShown);
-        QCOMPARE(lines.first(), QStringLiteral("10:%1:00  %2.00 (321手)").arg(firstShown, 2, 10, QLatin1Char('0')).arg(10 + firstShown));
+        // Time, price and volume in lots, as the trade list shows them.
+        TTikData tick;
+        QCOMPARE(QuoteRows::ReadMinuteRow(Fields(minuteRow(QStringLiteral("2026-12-11 10:07:00"), 17)).items, tick),
+                 QuoteRows::MinuteRow::Read);
+        QCOMPARE(QuoteRows::TradeLine(tick), QStringLiteral("10:07:00  17.00 (321手)"));
     }
 
     void afternoonShift_data()

@@ -150,8 +150,7 @@ void checkMinuteRows(const QString &text, int held, int count)
     for (int i = 0; i < held; ++i)
         ticks.append(heldTick(i));
     const TArrayTikData before = ticks;
-    QStringList tradeLines{QStringLiteral("old")};
-    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(ticks, count, text, &tradeLines);
+    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(ticks, count, text);
     FUZZ_CHECK(ticks.size() <= std::max<qsizetype>(held, QuoteRows::MaxMinuteRecords));
     // A reply whose rows, up to the first that fails, are not each timed after the record
     // before them (the last held, for the first) contradicts what is held.
@@ -207,15 +206,11 @@ void checkMinuteRows(const QString &text, int held, int count)
             FUZZ_CHECK(sameBytes(ticks.at(i), before.at(i)));
         FUZZ_CHECK(finiteTick(ticks.at(i)));
     }
-    if (!failed)
-        FUZZ_CHECK(tradeLines.size() <= 10 && tradeLines.size() <= next - count);
 
-    // The trade list and the read-out over what is held.
-    for (const QString &line : std::as_const(tradeLines))
-        FUZZ_CHECK(line.contains(QStringLiteral("手)")));
+    // The trade list's line and the read-out over what is held.
     if (!ticks.isEmpty()) {
         const TTikData &latest = ticks.constLast();
-        FUZZ_CHECK(!QuoteRows::TradeLine(latest).isEmpty());
+        FUZZ_CHECK(QuoteRows::TradeLine(latest).contains(QStringLiteral("手)")));
         FUZZ_CHECK(QuoteTexts::MinuteReadout(ticks, int(ticks.size() - 1), latest.Price(), 7.0f, 1).has_value());
     }
 }
