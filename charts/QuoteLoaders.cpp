@@ -107,14 +107,12 @@ bool TakeDayReply(const QString &Code, const QString &Period, const DayFileTail 
     if (reply.isEmpty())
         return false;
     const int last = LastDayIndex(held);
-    const std::optional<QList<TDayData>> taken = QuoteRows::ReadDayReply(
+    const std::optional<QList<TDayData>> records = QuoteRows::ReadDayReply(
         last, held.last ? &*held.last : nullptr, UnpackReply(reply, QuoteRows::MaxDayReplyBytes));
-    if (!taken)
+    if (!records)
         return false;
-    // The records from `last` on: the reply's rows, or the record held there when no row came.
-    const QList<TDayData> records = taken->isEmpty() && held.last ? QList<TDayData>{*held.last} : *taken;
     // A missing cache folder or a locked file: nothing is written, and nothing said.
-    ReplaceDayFileTail(CacheFileName(Code, Period), last, records);
+    ReplaceDayFileTail(CacheFileName(Code, Period), last, *records);
     return true;
 }
 

@@ -20,7 +20,7 @@ class TDrawStockForm;
 bool LoadQuote(TDrawStockForm &form, const QString &Code);
 // The day records from the last one held into the day file; true when a reply came and the
 // file was rewritten. False, the day file not touched, when the reply contradicts the records
-// held (see QuoteRows::MergeDayRows). Throws Error when the reply does not unpack or a date
+// held (see QuoteRows::ReadDayReply). Throws Error when the reply does not unpack or a date
 // does not convert (the day file is then not touched).
 bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period);
 // Today's minute records after those held into FTicks, the minute file and the minute chart;

@@ -215,20 +215,9 @@ std::optional<QList<TDayData>> ReadDayReply(int last, const TDayData *heldAtLast
             return std::nullopt;
         taken.append(day);
     }
+    if (taken.isEmpty() && heldAtLast)
+        taken.append(*heldAtLast);   // no full row: the record held there stays
     return taken;
-}
-
-bool MergeDayRows(QList<TDayData> &days, int last, const QString &text)
-{
-    if (last < 0 || last > days.size())
-        return false;
-    const std::optional<QList<TDayData>> taken = ReadDayReply(last, last < days.size() ? &days.at(last) : nullptr, text);
-    if (!taken)
-        return false;
-    if (days.size() < last + taken->size())
-        days.resize(last + taken->size());
-    std::copy(taken->cbegin(), taken->cend(), days.begin() + last);
-    return true;
 }
 
 MinuteRow ReadMinuteRow(const QList<QStringView> &fields, TTikData &tick)

@@ -47,17 +47,13 @@ std::optional<TQuoteSnapshot> ReadSnapshot(const QString &text);
 // fields. Throws Error when its date does not convert.
 bool ReadDayRow(const QList<QStringView> &fields, TDayData &day);
 
-// Fills the held day records from a day reply whose first row is the record at index `last`:
-// each full row replaces or appends the record at the next index; a short row stores nothing
-// and takes no index. Answers false, with the records unchanged, when the reply contradicts
-// the records held (its first full row is not dated as the record held at `last`, or its days
-// do not strictly increase) or would make them longer than MaxDayRecords. Throws Error, the
-// records unchanged, when a date does not convert.
-bool MergeDayRows(QList<TDayData> &days, int last, const QString &text);
-// The full rows of a day reply sent for index `last`, by the rules of MergeDayRows, when only
-// the record held at `last` is at hand (`heldAtLast`, nullptr when none is held there): the
-// records that replace it and follow it. Nothing when MergeDayRows would refuse the reply.
-// Throws Error when a date does not convert.
+// The records from index `last` on that a day reply sent for that index makes, when only the
+// record held at `last` is at hand (`heldAtLast`, nullptr when none is held there): the reply
+// begins with the record at `last`, each full row replaces or appends the record at the next
+// index, and a short row stores nothing and takes no index; without a full row the held record
+// stays. Nothing when the reply contradicts the records held (its first full row is not dated as
+// the record held at `last`, or its days do not strictly increase) or would make them longer
+// than MaxDayRecords. Throws Error when a date does not convert.
 std::optional<QList<TDayData>> ReadDayReply(int last, const TDayData *heldAtLast, const QString &text);
 
 enum class MinuteRow { Empty, Read, Failed };

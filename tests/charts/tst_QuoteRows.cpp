@@ -1,6 +1,7 @@
 // Reading the quote replies into records, and the texts of the quote box, the minute read-out,
 // the time labels and the company-file address, on replies and records made up for each case.
 
+#include "DayReplyMerge.h"
 #include "charts/QuoteRows.h"
 #include "charts/QuoteTexts.h"
 #include "platform/DayNumber.h"
@@ -200,7 +201,7 @@ private slots:
         const QString reply = dayRow(QStringLiteral("2026-12-11"), QStringLiteral("1"), QStringLiteral("1"), 30)
             + QStringLiteral("^SH600000|2026-12-11|1|2^")
             + dayRow(QStringLiteral("2026-12-14"), QStringLiteral("1"), QStringLiteral("1"), 40);
-        QVERIFY(QuoteRows::MergeDayRows(days, 2, reply));
+        QVERIFY(MergeDayRows(days, 2, reply));
         QCOMPARE(days.size(), 4);
         QCOMPARE(days.at(0).Close, 1.0f);
         QCOMPARE(days.at(1).Close, 2.0f);
@@ -209,11 +210,11 @@ private slots:
         QCOMPARE(DayNumber::toDate(days.at(3).Date), QDate(2026, 12, 14));
 
         QList<TDayData> held(500);
-        QVERIFY(QuoteRows::MergeDayRows(held, 499, QStringLiteral("SH600000|2026-12-11|1")));
+        QVERIFY(MergeDayRows(held, 499, QStringLiteral("SH600000|2026-12-11|1")));
         QCOMPARE(held.size(), 500);
 
         // A date that does not convert is an error for the caller.
-        QVERIFY_THROWS_EXCEPTION(Error, QuoteRows::MergeDayRows(days, 3, dayRow(QStringLiteral("x"), "1", "1")));
+        QVERIFY_THROWS_EXCEPTION(Error, MergeDayRows(days, 3, dayRow(QStringLiteral("x"), "1", "1")));
     }
 
     // The reply begins with the record at the index sent, and its days follow one another. A
@@ -243,7 +244,7 @@ private slots:
         QStringList rows;
         for (const QString &date : dates)
             rows.append(dayRow(date, QStringLiteral("15000"), QStringLiteral("1"), 99));
-        QCOMPARE(QuoteRows::MergeDayRows(days, std::max(0, held - 1), rows.join(u'^')), taken);
+        QCOMPARE(MergeDayRows(days, std::max(0, held - 1), rows.join(u'^')), taken);
         if (!taken) {
             QCOMPARE(bytesOf(days), before);
             return;
@@ -260,10 +261,10 @@ private slots:
         days.last().Close = 7;
         const auto row = [](const char *date) { return dayRow(QLatin1String(date), QStringLiteral("1"), QStringLiteral("1")); };
         const QString twoRows = row("2026-12-10") + u'^' + row("2026-12-11");
-        QVERIFY(!QuoteRows::MergeDayRows(days, int(days.size() - 1), twoRows + u'^' + row("2026-12-14")));
+        QVERIFY(!MergeDayRows(days, int(days.size() - 1), twoRows + u'^' + row("2026-12-14")));
         QCOMPARE(days.size(), QuoteRows::MaxDayRecords - 1);
         QCOMPARE(days.last().Close, 7.0f);
-        QVERIFY(QuoteRows::MergeDayRows(days, int(days.size() - 1), twoRows));
+        QVERIFY(MergeDayRows(days, int(days.size() - 1), twoRows));
         QCOMPARE(days.size(), QuoteRows::MaxDayRecords);
     }
 

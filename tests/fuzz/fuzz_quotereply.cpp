@@ -3,6 +3,7 @@
 // the rest is the reply.
 
 #include "FuzzCheck.h"
+#include "tests/charts/DayReplyMerge.h"
 #include "charts/QuoteRows.h"
 #include "charts/QuoteTexts.h"
 #include "platform/Error.h"
@@ -113,7 +114,7 @@ void checkDayRows(const QString &text, int held, int last)
     const QList<TDayData> before = days;
     bool merged = false;
     try {
-        merged = QuoteRows::MergeDayRows(days, last, text);
+        merged = MergeDayRows(days, last, text);
     } catch (const Error &) {
         merged = false;   // a date that does not convert changes nothing either
     }

@@ -6,6 +6,7 @@
 //
 // With TESSIVAL_SHOT_DIR set, the two pages are also saved there as pictures.
 
+#include "LoggedInWindow.h"
 #include "charts/DayChartGrid.h"
 #include "charts/DrawHKStockUnit.h"
 #include "charts/MyStockUnit.h"
@@ -50,20 +51,7 @@ namespace {
 
 const QString UnknownCode = QStringLiteral("股票代码不存在，请重新输入");
 
-// A Wednesday a week or more back, at 14:40: both markets trade, and the report sample
-// covers the day.
-QDateTime demoMoment()
-{
-    QDate day = QDate::currentDate().addDays(-7);
-    while (day.dayOfWeek() != Qt::Wednesday)
-        day = day.addDays(-1);
-    return QDateTime(day, QTime(14, 40));
-}
 
-QStringList demoArguments()
-{
-    return {QStringLiteral("--now"), demoMoment().toString(QStringLiteral("yyyy-MM-dd hh:mm"))};
-}
 
 QStringList listLines(const QListWidget *list)
 {
@@ -154,67 +142,46 @@ private:
     void waitForLines();
     void saveShot(const QString &name);
 
-    std::unique_ptr<DemoService> m_demo;
-    std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<TMainForm> m_form;
-    std::unique_ptr<MessageBoxAnswers> m_answers;
+    LoggedInWindow m_window;
 };
 
 void TestDiagnosisPage::initTestCase()
 {
-    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
-    Clock::setFixed(demoMoment());
-    m_demo = std::make_unique<DemoService>(demoArguments());
-    QVERIFY(m_demo->isRunning());
-    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
-    m_folder->writeFile(QStringLiteral("ver.dll"), "[ver]\r\nver=1.0\r\n");
-    // The quote cache's folder, as an installed program folder has it.
-    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("Data/kdata"))));
-    m_answers = std::make_unique<MessageBoxAnswers>();
-
-    // The real login: the dialog fetches the demo's full code tables.
-    m_form = std::make_unique<TMainForm>();
-    LoginDriver driver(LoginDriver::demoUser(), LoginDriver::demoPassword());
-    m_form->resize(1200, 800);
-    m_form->show();
-    QVERIFY(LoggedIn);
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(m_window.start(LoggedInWindow::tradingAfternoon()));
     QVERIFY(CodeTable.size() > 3000);
     QVERIFY(HKCodeTable.size() > 400);
-    QVERIFY(m_answers->texts().isEmpty());
+    QVERIFY(m_window.answers->texts().isEmpty());
 }
 
 void TestDiagnosisPage::cleanupTestCase()
 {
-    UserInfo = TUserInfo();   // no exit question
-    m_form.reset();
-    Clock::reset();
+    m_window.stop();
 }
 
 void TestDiagnosisPage::init()
 {
-    m_form->StockListPnl->hide();
-    m_form->StockList->clear();
+    m_window.form->StockListPnl->hide();
+    m_window.form->StockList->clear();
 }
 
 int TestDiagnosisPage::quoteCalls() const
 {
-    return m_demo->callCount(QStringLiteral("getquotazip")) + m_demo->callCount(QStringLiteral("getkquotazip"))
-        + m_demo->callCount(QStringLiteral("getquotazipbyindex"));
+    return m_window.demo->callCount(QStringLiteral("getquotazip")) + m_window.demo->callCount(QStringLiteral("getkquotazip"))
+        + m_window.demo->callCount(QStringLiteral("getquotazipbyindex"));
 }
 
 QLineEdit *TestDiagnosisPage::openBox(const QString &box)
 {
     if (box == QLatin1String("CodeInput")) {
-        m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+        m_window.form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
         return DrawHKStockForm->CodeInput;
     }
     if (box == QLatin1String("SearchKey")) {
-        m_form->showPage(m_form->DocPage);
-        return m_form->SearchKey;
+        m_window.form->showPage(m_window.form->DocPage);
+        return m_window.form->SearchKey;
     }
-    m_form->command(QStringLiteral("N32"))->trigger();
-    return m_form->HqStockCode;
+    m_window.form->command(QStringLiteral("N32"))->trigger();
+    return m_window.form->HqStockCode;
 }
 
 void TestDiagnosisPage::typeInto(QLineEdit *box, const QString &text)
@@ -227,7 +194,7 @@ void TestDiagnosisPage::typeInto(QLineEdit *box, const QString &text)
 
 void TestDiagnosisPage::waitForLines()
 {
-    QTRY_VERIFY(m_form->StockListPnl->isVisible() && m_form->StockList->count() > 0);
+    QTRY_VERIFY(m_window.form->StockListPnl->isVisible() && m_window.form->StockList->count() > 0);
 }
 
 void TestDiagnosisPage::saveShot(const QString &name)
@@ -235,7 +202,7 @@ void TestDiagnosisPage::saveShot(const QString &name)
     const QString folder = qEnvironmentVariable("TESSIVAL_SHOT_DIR");
     if (folder.isEmpty())
         return;
-    QVERIFY(m_form->grab().toImage().save(folder + u'/' + name));
+    QVERIFY(m_window.form->grab().toImage().save(folder + u'/' + name));
 }
 
 // --- the entry -----------------------------------------------------------------------------
@@ -265,7 +232,7 @@ void TestDiagnosisPage::searchRules()
     QFETCH(QString, firstLineStart);
     QFETCH(QString, before);
     QLineEdit *edit = openBox(box);
-    m_form->StockListPnl->hide();
+    m_window.form->StockListPnl->hide();
     edit->setFocus();
     QApplication::processEvents();
     QCOMPARE(FocusedCodeEdit.data(), edit);
@@ -280,11 +247,11 @@ void TestDiagnosisPage::searchRules()
     if (!searches)
         return;
     waitForLines();
-    QVERIFY2(m_form->StockList->item(0)->text().startsWith(firstLineStart), qPrintable(m_form->StockList->item(0)->text()));
-    QCOMPARE(m_form->StockList->currentRow(), 0);
+    QVERIFY2(m_window.form->StockList->item(0)->text().startsWith(firstLineStart), qPrintable(m_window.form->StockList->item(0)->text()));
+    QCOMPARE(m_window.form->StockList->currentRow(), 0);
     // Each line reads simcode, code and name of a row of the market's table.
     const TarrayRecord &table = box == QLatin1String("CodeInput") ? HKCodeTable : CodeTable;
-    for (const QString &line : listLines(m_form->StockList)) {
+    for (const QString &line : listLines(m_window.form->StockList)) {
         const QStringList parts = line.split(u' ');
         QVERIFY(parts.size() >= 3);
         TCodeRecord record;
@@ -315,68 +282,68 @@ void TestDiagnosisPage::suggestionLineTexts()
     typeInto(edit, typed);
     waitForLines();
     // A single click takes the line and leaves the list open; a double click also closes it.
-    const QRect first = m_form->StockList->visualItemRect(m_form->StockList->item(0));
-    QTest::mouseClick(m_form->StockList->viewport(), Qt::LeftButton, {}, first.center());
+    const QRect first = m_window.form->StockList->visualItemRect(m_window.form->StockList->item(0));
+    QTest::mouseClick(m_window.form->StockList->viewport(), Qt::LeftButton, {}, first.center());
     QCOMPARE(edit->text(), written);
-    QVERIFY(m_form->StockListPnl->isVisible());
+    QVERIFY(m_window.form->StockListPnl->isVisible());
     {
         const QSignalBlocker quiet(edit);   // emptying the Hong Kong box would close the list
         edit->clear();
     }
-    QTest::mouseDClick(m_form->StockList->viewport(), Qt::LeftButton, {}, first.center());
+    QTest::mouseDClick(m_window.form->StockList->viewport(), Qt::LeftButton, {}, first.center());
     QCOMPARE(edit->text(), written);
-    QVERIFY(!m_form->StockListPnl->isVisible());
+    QVERIFY(!m_window.form->StockListPnl->isVisible());
 }
 
 void TestDiagnosisPage::arrowKeysStopAtTheEnds()
 {
-    m_form->showPage(m_form->DocPage);
-    typeInto(m_form->SearchKey, QStringLiteral("6000"));
+    m_window.form->showPage(m_window.form->DocPage);
+    typeInto(m_window.form->SearchKey, QStringLiteral("6000"));
     waitForLines();
-    const int count = m_form->StockList->count();
+    const int count = m_window.form->StockList->count();
     QVERIFY(count >= 2);
-    m_form->Reports->RetAll->setChecked(true);
-    QTest::keyClick(m_form->SearchKey, Qt::Key_Up);
-    QCOMPARE(m_form->StockList->currentRow(), 0);
-    QVERIFY(!m_form->Reports->RetAll->isChecked());   // any key unchecks it
-    QTest::keyClick(m_form->SearchKey, Qt::Key_Down);
-    QCOMPARE(m_form->StockList->currentRow(), 1);
+    m_window.form->Reports->RetAll->setChecked(true);
+    QTest::keyClick(m_window.form->SearchKey, Qt::Key_Up);
+    QCOMPARE(m_window.form->StockList->currentRow(), 0);
+    QVERIFY(!m_window.form->Reports->RetAll->isChecked());   // any key unchecks it
+    QTest::keyClick(m_window.form->SearchKey, Qt::Key_Down);
+    QCOMPARE(m_window.form->StockList->currentRow(), 1);
     for (int i = 0; i < count + 2; ++i)
-        QTest::keyClick(m_form->SearchKey, Qt::Key_Down);
-    QCOMPARE(m_form->StockList->currentRow(), count - 1);
-    QTest::keyClick(m_form->SearchKey, Qt::Key_Up);
-    QCOMPARE(m_form->StockList->currentRow(), count - 2);
+        QTest::keyClick(m_window.form->SearchKey, Qt::Key_Down);
+    QCOMPARE(m_window.form->StockList->currentRow(), count - 1);
+    QTest::keyClick(m_window.form->SearchKey, Qt::Key_Up);
+    QCOMPARE(m_window.form->StockList->currentRow(), count - 2);
     QCOMPARE(CodeEntryRules::SelectionAfterKey(-1, 3, true), -1);   // nothing selected moves nothing
 }
 
 void TestDiagnosisPage::enterTakesTheLineAndOpensIt()
 {
     // With the Hong Kong window in existence, as after any visit of its page.
-    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
-    m_form->command(QStringLiteral("N32"))->trigger();
-    typeInto(m_form->HqStockCode, QStringLiteral("000002"));
+    m_window.form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+    m_window.form->command(QStringLiteral("N32"))->trigger();
+    typeInto(m_window.form->HqStockCode, QStringLiteral("000002"));
     waitForLines();
-    QTest::keyClick(m_form->HqStockCode, Qt::Key_Return);
-    QVERIFY(!m_form->StockListPnl->isVisible());
-    QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("SZ000002"));
+    QTest::keyClick(m_window.form->HqStockCode, Qt::Key_Return);
+    QVERIFY(!m_window.form->StockListPnl->isVisible());
+    QCOMPARE(m_window.form->HqStockCode->text(), QStringLiteral("SZ000002"));
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000002"));
 
     // The box keeps the keyboard: a second code typed there and Enter open that code, and a
     // line clicked after it is written into it.
-    QVERIFY(m_form->HqStockCode->hasFocus());
-    m_form->HqStockCode->selectAll();
-    QTest::keyClicks(m_form->HqStockCode, QStringLiteral("600036"));
-    QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("600036"));
+    QVERIFY(m_window.form->HqStockCode->hasFocus());
+    m_window.form->HqStockCode->selectAll();
+    QTest::keyClicks(m_window.form->HqStockCode, QStringLiteral("600036"));
+    QCOMPARE(m_window.form->HqStockCode->text(), QStringLiteral("600036"));
     waitForLines();
-    QTest::keyClick(m_form->HqStockCode, Qt::Key_Return);
+    QTest::keyClick(m_window.form->HqStockCode, Qt::Key_Return);
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600036"));
-    m_form->HqStockCode->selectAll();
-    QTest::keyClicks(m_form->HqStockCode, QStringLiteral("000001"));
+    m_window.form->HqStockCode->selectAll();
+    QTest::keyClicks(m_window.form->HqStockCode, QStringLiteral("000001"));
     waitForLines();
-    const QString line = m_form->StockList->item(0)->text();
-    const QRect first = m_form->StockList->visualItemRect(m_form->StockList->item(0));
-    QTest::mouseClick(m_form->StockList->viewport(), Qt::LeftButton, {}, first.center());
-    QCOMPARE(m_form->HqStockCode->text(), CodeEntryRules::TextForBox(line, CodeEntryRules::CodeBox::HqStockCode));
+    const QString line = m_window.form->StockList->item(0)->text();
+    const QRect first = m_window.form->StockList->visualItemRect(m_window.form->StockList->item(0));
+    QTest::mouseClick(m_window.form->StockList->viewport(), Qt::LeftButton, {}, first.center());
+    QCOMPARE(m_window.form->HqStockCode->text(), CodeEntryRules::TextForBox(line, CodeEntryRules::CodeBox::HqStockCode));
     QVERIFY(DrawHKStockForm->CodeInput->text().isEmpty());
 }
 
@@ -384,55 +351,55 @@ void TestDiagnosisPage::unknownCodeIsNotReplacedByOldLines()
 {
     // No code of the table begins with 999.
     QVERIFY(TGetCodeThread::Search(QStringLiteral("999"), QStringLiteral("SHSZ")).isEmpty());
-    m_form->command(QStringLiteral("N32"))->trigger();
-    m_form->HqStockCode->setText(QStringLiteral("SZ000001"));
-    m_form->GoStockHQClick();
-    typeInto(m_form->HqStockCode, QStringLiteral("600000"));
+    m_window.form->command(QStringLiteral("N32"))->trigger();
+    m_window.form->HqStockCode->setText(QStringLiteral("SZ000001"));
+    m_window.form->GoStockHQClick();
+    typeInto(m_window.form->HqStockCode, QStringLiteral("600000"));
     waitForLines();
 
     // The lines of 600000 go as soon as the search for what is typed now has found nothing,
     // so Enter looks up the typed text itself.
-    const AnswerLog answers(m_form.get());
-    typeInto(m_form->HqStockCode, QStringLiteral("999999"));
+    const AnswerLog answers(m_window.form.get());
+    typeInto(m_window.form->HqStockCode, QStringLiteral("999999"));
     const quint64 newest = TGetCodeThread::LatestSequence();
     QTRY_VERIFY(answers.received(newest));
-    QVERIFY(!m_form->StockListPnl->isVisible());
-    QCOMPARE(m_form->StockList->count(), 0);
-    const int warnings = int(m_answers->texts().size());
-    QTest::keyClick(m_form->HqStockCode, Qt::Key_Return);
-    QCOMPARE(m_answers->texts().size(), warnings + 1);
-    QCOMPARE(m_answers->texts().last(), UnknownCode);
+    QVERIFY(!m_window.form->StockListPnl->isVisible());
+    QCOMPARE(m_window.form->StockList->count(), 0);
+    const int warnings = int(m_window.answers->texts().size());
+    QTest::keyClick(m_window.form->HqStockCode, Qt::Key_Return);
+    QCOMPARE(m_window.answers->texts().size(), warnings + 1);
+    QCOMPARE(m_window.answers->texts().last(), UnknownCode);
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000001"));
 }
 
 void TestDiagnosisPage::lateAnswersAreNotShown()
 {
-    m_form->command(QStringLiteral("N32"))->trigger();
-    typeInto(m_form->HqStockCode, QStringLiteral("6000"));
+    m_window.form->command(QStringLiteral("N32"))->trigger();
+    typeInto(m_window.form->HqStockCode, QStringLiteral("6000"));
     waitForLines();
-    const QStringList shown = listLines(m_form->StockList);
+    const QStringList shown = listLines(m_window.form->StockList);
     const quint64 newest = TGetCodeThread::LatestSequence();
 
     // An older search's answer arriving now, and one for the other market: neither replaces it.
     TStockMatchesEvent late(QStringLiteral("SHSZ"), newest - 1, QStringLiteral("0|1|2|"));
-    QApplication::sendEvent(m_form.get(), &late);
-    QCOMPARE(listLines(m_form->StockList), shown);
+    QApplication::sendEvent(m_window.form.get(), &late);
+    QCOMPARE(listLines(m_window.form->StockList), shown);
     TStockMatchesEvent otherMarket(QStringLiteral("HK"), newest, QStringLiteral("0|"));
-    QApplication::sendEvent(m_form.get(), &otherMarket);
-    QCOMPARE(listLines(m_form->StockList), shown);
+    QApplication::sendEvent(m_window.form.get(), &otherMarket);
+    QCOMPARE(listLines(m_window.form->StockList), shown);
 
     // Indices outside the table are skipped.
     (new TGetCodeThread(QStringLiteral("600"), QStringLiteral("SHSZ")))->deleteLater();
     const quint64 next = TGetCodeThread::LatestSequence();
     TStockMatchesEvent outside(QStringLiteral("SHSZ"), next, QStringLiteral("1|%1|-1|x|").arg(CodeTable.size()));
-    QApplication::sendEvent(m_form.get(), &outside);
-    QCOMPARE(listLines(m_form->StockList), QStringList{CodeEntryRules::SuggestionLine(CodeTable.at(1))});
+    QApplication::sendEvent(m_window.form.get(), &outside);
+    QCOMPARE(listLines(m_window.form->StockList), QStringList{CodeEntryRules::SuggestionLine(CodeTable.at(1))});
 }
 
 void TestDiagnosisPage::olderSearchIsNotShownWhileTheNewestRuns()
 {
-    m_form->command(QStringLiteral("N32"))->trigger();
-    const AnswerLog answers(m_form.get());
+    m_window.form->command(QStringLiteral("N32"))->trigger();
+    const AnswerLog answers(m_window.form.get());
     // The older search ends and answers while the newest has not even started.
     auto *older = new TGetCodeThread(QStringLiteral("600"), QStringLiteral("SHSZ"));
     const quint64 olderNumber = older->Sequence();
@@ -440,12 +407,12 @@ void TestDiagnosisPage::olderSearchIsNotShownWhileTheNewestRuns()
     QVERIFY(older->wait(10000));   // it frees itself only once its answer is on its way
     auto *newest = new TGetCodeThread(QStringLiteral("000"), QStringLiteral("SHSZ"));
     QTRY_VERIFY(answers.received(olderNumber));
-    QVERIFY(!m_form->StockListPnl->isVisible());
-    QCOMPARE(m_form->StockList->count(), 0);
+    QVERIFY(!m_window.form->StockListPnl->isVisible());
+    QCOMPARE(m_window.form->StockList->count(), 0);
 
     newest->start();
     waitForLines();
-    QVERIFY(m_form->StockList->item(0)->text().startsWith(QStringLiteral("000")));
+    QVERIFY(m_window.form->StockList->item(0)->text().startsWith(QStringLiteral("000")));
 }
 
 void TestDiagnosisPage::panelSitsUnderItsBox_data()
@@ -463,7 +430,7 @@ void TestDiagnosisPage::panelSitsUnderItsBox()
     QLineEdit *edit = openBox(box);
     typeInto(edit, QStringLiteral("6000"));
     waitForLines();
-    const QRect panel = inWindow(m_form->StockListPnl);
+    const QRect panel = inWindow(m_window.form->StockListPnl);
     const QRect field = inWindow(edit);
     QCOMPARE(panel.left(), field.left());
     QVERIFY2(panel.top() > field.bottom(), qPrintable(QStringLiteral("box bottom %1, panel top %2").arg(field.bottom()).arg(panel.top())));
@@ -494,51 +461,51 @@ void TestDiagnosisPage::hongKongPrefix()
 void TestDiagnosisPage::emptyDiagStockCodeOpensDefault()
 {
     DiagStockCode.clear();
-    m_form->command(QStringLiteral("bsSkinSpeedButton5"))->trigger();
-    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->QuotaPage);
+    m_window.form->command(QStringLiteral("bsSkinSpeedButton5"))->trigger();
+    QCOMPARE(m_window.form->FunTabs->currentWidget(), m_window.form->QuotaPage);
     QVERIFY(DrawStockForm);
-    QCOMPARE(DrawStockForm->parentWidget(), m_form->QuotaSite);
+    QCOMPARE(DrawStockForm->parentWidget(), m_window.form->QuotaSite);
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600000"));
     QCOMPARE(DrawStockForm->StockNameText->text(), QStringLiteral("SH600000【浦发银行】"));
-    QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("SH600000"));
+    QCOMPARE(m_window.form->HqStockCode->text(), QStringLiteral("SH600000"));
     // The quote came after the "0.0" of the opening.
     QVERIFY(DrawStockForm->xjCaption->text() != QStringLiteral("0.0"));
     QVERIFY(DrawStockForm->State().FData && DrawStockForm->State().FData->GetCount() > 0);
     TDrawStockForm *const created = DrawStockForm;
-    m_form->command(QStringLiteral("N32"))->trigger();
+    m_window.form->command(QStringLiteral("N32"))->trigger();
     QCOMPARE(DrawStockForm, created);
 }
 
 void TestDiagnosisPage::indexLabelOpensItsIndex()
 {
-    m_form->showPage(m_form->HomePage);
-    QTest::mouseClick(m_form->SZIndexText, Qt::LeftButton);
-    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->QuotaPage);
+    m_window.form->showPage(m_window.form->HomePage);
+    QTest::mouseClick(m_window.form->SZIndexText, Qt::LeftButton);
+    QCOMPARE(m_window.form->FunTabs->currentWidget(), m_window.form->QuotaPage);
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ399001"));
     QVERIFY(DiagStockCode.isEmpty());
     // The Hang Seng value opens nothing.
-    m_form->showPage(m_form->HomePage);
-    QTest::mouseClick(m_form->HSIIndexText, Qt::LeftButton);
-    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->HomePage);
+    m_window.form->showPage(m_window.form->HomePage);
+    QTest::mouseClick(m_window.form->HSIIndexText, Qt::LeftButton);
+    QCOMPARE(m_window.form->FunTabs->currentWidget(), m_window.form->HomePage);
 }
 
 void TestDiagnosisPage::unknownCodeWarnsAndKeepsTheChart()
 {
     DiagStockCode = QStringLiteral("SH600000");
-    m_form->StockHelpProcc();
-    const int warnings = int(m_answers->texts().size());
-    m_form->HqStockCode->setText(QStringLiteral("SH699999"));
-    QTest::mouseClick(m_form->GoStockHQ, Qt::LeftButton);
-    QCOMPARE(m_answers->texts().size(), warnings + 1);
-    QCOMPARE(m_answers->texts().last(), UnknownCode);
+    m_window.form->StockHelpProcc();
+    const int warnings = int(m_window.answers->texts().size());
+    m_window.form->HqStockCode->setText(QStringLiteral("SH699999"));
+    QTest::mouseClick(m_window.form->GoStockHQ, Qt::LeftButton);
+    QCOMPARE(m_window.answers->texts().size(), warnings + 1);
+    QCOMPARE(m_window.answers->texts().last(), UnknownCode);
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600000"));
     QCOMPARE(DrawStockForm->xjCaption->text(), QStringLiteral("0.0"));
     // An empty box only hides the list.
-    m_form->StockListPnl->show();
-    m_form->HqStockCode->clear();
-    QTest::mouseClick(m_form->GoStockHQ, Qt::LeftButton);
-    QVERIFY(!m_form->StockListPnl->isVisible());
-    QCOMPARE(m_answers->texts().size(), warnings + 1);
+    m_window.form->StockListPnl->show();
+    m_window.form->HqStockCode->clear();
+    QTest::mouseClick(m_window.form->GoStockHQ, Qt::LeftButton);
+    QVERIFY(!m_window.form->StockListPnl->isVisible());
+    QCOMPARE(m_window.answers->texts().size(), warnings + 1);
 }
 
 void TestDiagnosisPage::ratingCounts_data()
@@ -573,7 +540,7 @@ void TestDiagnosisPage::ratingCounts()
 void TestDiagnosisPage::ratingRepliesOfTheDemo()
 {
     DiagStockCode = QStringLiteral("SH600000");
-    m_form->StockHelpProcc();
+    m_window.form->StockHelpProcc();
     const QString reply = CallSoap(QStringLiteral("calrep"), {UserInfo.UserName, UserInfo.Password, QStringLiteral("SH600000")});
     const QStringList fields = reply.split(u'|');
     QCOMPARE(fields.size(), 3);
@@ -582,16 +549,16 @@ void TestDiagnosisPage::ratingRepliesOfTheDemo()
     QCOMPARE(DrawStockForm->rpchart->rpwall[0]->data()->at(0)->value, fields.at(0).toDouble());
 
     // Two fields are no counts: the page shows none, rather than those of the stock before.
-    m_form->HqStockCode->setText(QStringLiteral("SZ000002"));
-    m_form->GoStockHQClick();
+    m_window.form->HqStockCode->setText(QStringLiteral("SZ000002"));
+    m_window.form->GoStockHQClick();
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000002"));
     QCOMPARE(DrawStockForm->rpchart->Title(), QString());
     for (QCPBars *bar : DrawStockForm->rpchart->rpwall)
         QVERIFY(bar->data()->isEmpty());
 
     // Fields that are not numbers: bars of height 0 under their own text.
-    m_form->HqStockCode->setText(QStringLiteral("000858"));   // found by its simcode
-    m_form->GoStockHQClick();
+    m_window.form->HqStockCode->setText(QStringLiteral("000858"));   // found by its simcode
+    m_window.form->GoStockHQClick();
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SZ000858"));
     QCOMPARE(DrawStockForm->rpchart->Title(), QStringLiteral("买入:暂无 观望:暂无 卖出:暂无"));
     for (QCPBars *bar : DrawStockForm->rpchart->rpwall)
@@ -622,12 +589,12 @@ void TestDiagnosisPage::lateRatingReplyIsDropped()
     }
     QVERIFY(!second.isEmpty());
     DiagStockCode = QStringLiteral("SZ000001");
-    m_form->StockHelpProcc();
+    m_window.form->StockHelpProcc();
 
     // The first stock's counts are asked for; while the service holds the answer back, the
     // second stock is opened, and its counts come first.
-    const int asked = m_demo->callCount(QStringLiteral("calrep"));
-    QVERIFY(m_demo->setDelay(150));
+    const int asked = m_window.demo->callCount(QStringLiteral("calrep"));
+    QVERIFY(m_window.demo->setDelay(150));
     bool switched = false;
     bool polling = false;
     QTimer poll;
@@ -636,17 +603,17 @@ void TestDiagnosisPage::lateRatingReplyIsDropped()
         if (switched || polling)
             return;
         const QScopedValueRollback<bool> busy(polling, true);
-        if (m_demo->callCount(QStringLiteral("calrep")) <= asked)
+        if (m_window.demo->callCount(QStringLiteral("calrep")) <= asked)
             return;
         switched = true;
-        m_form->HqStockCode->setText(second);
-        m_form->GoStockHQClick();
+        m_window.form->HqStockCode->setText(second);
+        m_window.form->GoStockHQClick();
     });
     poll.start();
-    m_form->HqStockCode->setText(first);
-    m_form->GoStockHQClick();
+    m_window.form->HqStockCode->setText(first);
+    m_window.form->GoStockHQClick();
     poll.stop();
-    QVERIFY(m_demo->setDelay(0));
+    QVERIFY(m_window.demo->setDelay(0));
     QVERIFY(switched);
     QCOMPARE(DrawStockForm->State().FCode, second);
     QCOMPARE(DrawStockForm->rpchart->Title(), secondTitle);
@@ -655,13 +622,13 @@ void TestDiagnosisPage::lateRatingReplyIsDropped()
 void TestDiagnosisPage::signalsSwitchTheMarks()
 {
     DiagStockCode = QStringLiteral("SH600000");
-    m_form->StockHelpProcc();
+    m_window.form->StockHelpProcc();
     DrawStockForm->QuotaPage->setCurrentIndex(1);
     QList<QImage> charts;
-    const QList<QPair<QString, QPushButton *>> buttons{{QStringLiteral("SB1"), m_form->SB1Button},
-                                                       {QStringLiteral("SB2"), m_form->SB2Button},
-                                                       {QStringLiteral("SB3"), m_form->SB3Button},
-                                                       {QStringLiteral("SB4"), m_form->SB4Button}};
+    const QList<QPair<QString, QPushButton *>> buttons{{QStringLiteral("SB1"), m_window.form->SB1Button},
+                                                       {QStringLiteral("SB2"), m_window.form->SB2Button},
+                                                       {QStringLiteral("SB3"), m_window.form->SB3Button},
+                                                       {QStringLiteral("SB4"), m_window.form->SB4Button}};
     for (const auto &[name, button] : buttons) {
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(DrawStockForm->State().FSignalName, name);
@@ -673,47 +640,47 @@ void TestDiagnosisPage::signalsSwitchTheMarks()
     for (int i = 1; i < charts.size(); ++i)
         QVERIFY2(charts.at(i) != charts.at(i - 1), qPrintable(QString::number(i)));
     // The menus open the page first and then choose, also before the page was opened.
-    m_form->showPage(m_form->HomePage);
-    m_form->command(QStringLiteral("KDJ1"))->trigger();
-    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->QuotaPage);
+    m_window.form->showPage(m_window.form->HomePage);
+    m_window.form->command(QStringLiteral("KDJ1"))->trigger();
+    QCOMPARE(m_window.form->FunTabs->currentWidget(), m_window.form->QuotaPage);
     QCOMPARE(DrawStockForm->State().FSignalName, QStringLiteral("SB4"));
     QCOMPARE(DrawStockForm->TechFlagStr->text(), QStringLiteral("大富翁诊断"));
-    m_form->command(QStringLiteral("N20"))->trigger();
+    m_window.form->command(QStringLiteral("N20"))->trigger();
     QCOMPARE(DrawStockForm->State().FSignalName, QStringLiteral("SB1"));
     saveShot(QStringLiteral("diagnosis-page.png"));
 }
 
 void TestDiagnosisPage::myStocksLine()
 {
-    m_form->showPage(m_form->HomePage);
-    m_form->showPage(m_form->QuotaPage);
-    QVERIFY(m_form->zdzxg->count() >= 2);
-    QCOMPARE(m_form->zdzxg->itemText(0), QStringLiteral(" 自选股"));
-    QCOMPARE(m_form->zdzxg->currentIndex(), 0);
-    QCOMPARE(m_form->zdzxg->count(), MyStocks.size() + 1);
-    const int line = m_form->zdzxg->findText(QStringLiteral("600000"), Qt::MatchStartsWith);
+    m_window.form->showPage(m_window.form->HomePage);
+    m_window.form->showPage(m_window.form->QuotaPage);
+    QVERIFY(m_window.form->zdzxg->count() >= 2);
+    QCOMPARE(m_window.form->zdzxg->itemText(0), QStringLiteral(" 自选股"));
+    QCOMPARE(m_window.form->zdzxg->currentIndex(), 0);
+    QCOMPARE(m_window.form->zdzxg->count(), MyStocks.size() + 1);
+    const int line = m_window.form->zdzxg->findText(QStringLiteral("600000"), Qt::MatchStartsWith);
     QVERIFY(line > 0);
     DrawStockForm->LoadStock(QStringLiteral("SZ000001"));
-    m_form->zdzxg->setCurrentIndex(line);
-    QCOMPARE(m_form->HqStockCode->text(), QStringLiteral("600000  "));
+    m_window.form->zdzxg->setCurrentIndex(line);
+    QCOMPARE(m_window.form->HqStockCode->text(), QStringLiteral("600000  "));
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600000"));
 }
 
 void TestDiagnosisPage::keysReachTheDayChart()
 {
     DiagStockCode = QStringLiteral("SH600000");
-    m_form->StockHelpProcc();
+    m_window.form->StockHelpProcc();
     DrawStockForm->QuotaPage->setCurrentIndex(0);
-    m_form->showPage(m_form->DocPage);
-    m_form->StockListPnl->hide();
-    m_form->SearchKey->setFocus();
+    m_window.form->showPage(m_window.form->DocPage);
+    m_window.form->StockListPnl->hide();
+    m_window.form->SearchKey->setFocus();
     QApplication::processEvents();
     const int cursor = DrawStockForm->State().FCursor;
-    QTest::keyClick(m_form->SearchKey, Qt::Key_Left);
+    QTest::keyClick(m_window.form->SearchKey, Qt::Key_Left);
     QCOMPARE(DrawStockForm->State().FCursor, cursor + 1);
     // Not while the suggestion list shows.
-    m_form->StockListPnl->show();
-    QTest::keyClick(m_form->SearchKey, Qt::Key_Left);
+    m_window.form->StockListPnl->show();
+    QTest::keyClick(m_window.form->SearchKey, Qt::Key_Left);
     QCOMPARE(DrawStockForm->State().FCursor, cursor + 1);
 }
 
@@ -721,13 +688,13 @@ void TestDiagnosisPage::keysReachTheDayChart()
 
 void TestDiagnosisPage::hongKongButtonCreatesOneWindow()
 {
-    QAction *button = m_form->command(QStringLiteral("bsSkinSpeedButton7"));
+    QAction *button = m_window.form->command(QStringLiteral("bsSkinSpeedButton7"));
     QVERIFY(button->isEnabled());
     button->trigger();
     TDrawHKStockForm *const window = DrawHKStockForm;
     QVERIFY(window);
-    QCOMPARE(m_form->FunTabs->currentWidget(), m_form->ggpage);
-    QCOMPARE(window->parentWidget(), m_form->ggsite);
+    QCOMPARE(m_window.form->FunTabs->currentWidget(), m_window.form->ggpage);
+    QCOMPARE(window->parentWidget(), m_window.form->ggsite);
     QCOMPARE(window->State().FCode, QStringLiteral("HKHK0001"));
     QCOMPARE(window->StockNameText->text(), QStringLiteral("0001【长江实业】"));
     QCOMPARE(window->State().FBarWidth, 6);
@@ -735,17 +702,17 @@ void TestDiagnosisPage::hongKongButtonCreatesOneWindow()
     QCOMPARE(FocusedCodeEdit.data(), window->CodeInput);
 
     window->LoadStock(QStringLiteral("HKHK0005"));
-    const int quotes = m_demo->callCount(QStringLiteral("getquotazip"));
+    const int quotes = m_window.demo->callCount(QStringLiteral("getquotazip"));
     button->trigger();
     QCOMPARE(DrawHKStockForm, window);
     QCOMPARE(window->State().FCode, QStringLiteral("HKHK0001"));
-    QCOMPARE(m_demo->callCount(QStringLiteral("getquotazip")), quotes + 1);
+    QCOMPARE(m_window.demo->callCount(QStringLiteral("getquotazip")), quotes + 1);
     QVERIFY(window->RefreshTimer->isActive());
 }
 
 void TestDiagnosisPage::hongKongMinutePage()
 {
-    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+    m_window.form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
     TDrawHKStockForm &window = *DrawHKStockForm;
     QVERIFY(!window.Panel4->isVisible());
     QTest::mouseClick(window.TkShow, Qt::LeftButton);
@@ -799,7 +766,7 @@ void TestDiagnosisPage::hongKongMinutePage()
 
 void TestDiagnosisPage::hongKongCodeBox()
 {
-    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+    m_window.form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
     TDrawHKStockForm &window = *DrawHKStockForm;
     window.CodeInput->setFocus();
     QApplication::processEvents();
@@ -807,38 +774,38 @@ void TestDiagnosisPage::hongKongCodeBox()
     // "0005" and Enter with the list hidden: looked up as HKHK0005.
     window.CodeInput->insert(QStringLiteral("0005"));
     waitForLines();   // the search that the text started has answered
-    m_form->StockListPnl->hide();
+    m_window.form->StockListPnl->hide();
     QTest::keyClick(window.CodeInput, Qt::Key_Return);
     QCOMPARE(window.State().FCode, QStringLiteral("HKHK0005"));
     QVERIFY(window.CodeInput->text().isEmpty());
 
     // Enter while a line is selected: the box takes it first.
-    m_form->StockListPnl->hide();
+    m_window.form->StockListPnl->hide();
     typeInto(window.CodeInput, QStringLiteral("001"));
     waitForLines();
-    const QString line = m_form->StockList->item(0)->text();
+    const QString line = m_window.form->StockList->item(0)->text();
     QTest::keyClick(window.CodeInput, Qt::Key_Return);
     QCOMPARE(window.State().FCode, QStringLiteral("HKHK") + line.left(4));
-    QVERIFY(!m_form->StockListPnl->isVisible());
+    QVERIFY(!m_window.form->StockListPnl->isVisible());
 
     // A lower-case prefix is not found: warning, the stock stays.
     const QString shown = window.State().FCode;
-    const int warnings = int(m_answers->texts().size());
+    const int warnings = int(m_window.answers->texts().size());
     window.CodeInput->insert(QStringLiteral("hk0001"));
     window.GoHQClick();
-    QCOMPARE(m_answers->texts().size(), warnings + 1);
-    QCOMPARE(m_answers->texts().last(), UnknownCode);
+    QCOMPARE(m_window.answers->texts().size(), warnings + 1);
+    QCOMPARE(m_window.answers->texts().last(), UnknownCode);
     QCOMPARE(window.State().FCode, shown);
     QVERIFY(window.CodeInput->text().isEmpty());
 
     // Deleting the whole text hides the list.
-    m_form->StockListPnl->hide();
+    m_window.form->StockListPnl->hide();
     typeInto(window.CodeInput, QStringLiteral("00"));
     waitForLines();
     window.CodeInput->selectAll();
     QTest::keyClick(window.CodeInput, Qt::Key_Delete);
     QCOMPARE(window.CodeInput->text(), QString());
-    QVERIFY(!m_form->StockListPnl->isVisible());
+    QVERIFY(!m_window.form->StockListPnl->isVisible());
 
     // With the list hidden the chart keys reach the day chart.
     window.KShowClick();
@@ -849,13 +816,13 @@ void TestDiagnosisPage::hongKongCodeBox()
 
 void TestDiagnosisPage::hongKongRefreshFollowsThePage()
 {
-    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+    m_window.form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
     TDrawHKStockForm &window = *DrawHKStockForm;
     QVERIFY(window.RefreshTimer->isActive());
     QCOMPARE(window.RefreshTimer->interval(), 20000);
 
     // Another page: the timer stops, and a refresh sends nothing.
-    m_form->showPage(m_form->DocPage);
+    m_window.form->showPage(m_window.form->DocPage);
     QVERIFY(!window.RefreshTimer->isActive());
     const int calls = quoteCalls();
     window.RefreshTimerTimer();
@@ -863,7 +830,7 @@ void TestDiagnosisPage::hongKongRefreshFollowsThePage()
     QVERIFY(!window.RefreshTimer->isActive());
 
     // Back on the page the timer runs, and each refresh arms it again.
-    m_form->showPage(m_form->ggpage);
+    m_window.form->showPage(m_window.form->ggpage);
     QVERIFY(window.RefreshTimer->isActive());
     window.RefreshTimerTimer();
     QVERIFY(quoteCalls() > calls);

@@ -4,6 +4,7 @@
 // for an update about 25 times a second; with a web view in the window, each of those composes
 // the whole window.)
 
+#include "LoggedInWindow.h"
 #include "charts/ChartHost.h"
 #include "desktop/AnimateGauge.h"
 #include "mainwindow/MainUnit.h"
@@ -27,14 +28,6 @@
 
 namespace {
 
-// A Wednesday a week or more back, at 14:40: both markets trade.
-QDateTime demoMoment()
-{
-    QDate day = QDate::currentDate().addDays(-7);
-    while (day.dayOfWeek() != Qt::Wednesday)
-        day = day.addDays(-1);
-    return QDateTime(day, QTime(14, 40));
-}
 
 // The object name (or else the class name) of every widget that owns a running animation, and of every busy
 // progress bar that shows.
@@ -77,42 +70,22 @@ private slots:
     void nothingAnimatesAfterThePagesWereUsed();
 
 private:
-    std::unique_ptr<DemoService> m_demo;
-    std::unique_ptr<TempProgramFolder> m_folder;
-    std::unique_ptr<TMainForm> m_form;
-    std::unique_ptr<MessageBoxAnswers> m_answers;
+    LoggedInWindow m_window;
 };
 
 void TestIdleAnimations::initTestCase()
 {
-    ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
-    Clock::setFixed(demoMoment());
-    m_demo = std::make_unique<DemoService>(
-        QStringList{QStringLiteral("--now"), demoMoment().toString(QStringLiteral("yyyy-MM-dd hh:mm"))});
-    QVERIFY(m_demo->isRunning());
-    m_folder = std::make_unique<TempProgramFolder>(m_demo->baseUrl());
-    m_folder->writeFile(QStringLiteral("ver.dll"), "[ver]\r\nver=1.0\r\n");
-    QVERIFY(QDir().mkpath(m_folder->file(QStringLiteral("Data/kdata"))));
-    m_answers = std::make_unique<MessageBoxAnswers>();
-
-    m_form = std::make_unique<TMainForm>();
-    LoginDriver driver(LoginDriver::demoUser(), LoginDriver::demoPassword());
-    m_form->resize(1200, 800);
-    m_form->show();
-    QVERIFY(LoggedIn);
-    QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+    QVERIFY(m_window.start(LoggedInWindow::tradingAfternoon()));
 }
 
 void TestIdleAnimations::cleanupTestCase()
 {
-    UserInfo = TUserInfo();   // no exit question
-    m_form.reset();
-    Clock::reset();
+    m_window.stop();
 }
 
 void TestIdleAnimations::gaugeAnimatesOnlyWhileAWaitRuns()
 {
-    QProgressBar *gauge = m_form->StatusProcc;
+    QProgressBar *gauge = m_window.form->StatusProcc;
     {
         const GaugeRun outer;
         {
@@ -140,16 +113,16 @@ void TestIdleAnimations::gaugeAnimatesOnlyWhileAWaitRuns()
 
 void TestIdleAnimations::nothingAnimatesAfterThePagesWereUsed()
 {
-    const int quotesBefore = m_demo->callCount(QStringLiteral("getkquotazip"));
-    m_form->command(QStringLiteral("N32"))->trigger();                 // diagnosis: a day chart
-    m_form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();  // Hong Kong
-    m_form->command(QStringLiteral("N30"))->trigger();                 // ranking
-    m_form->command(QStringLiteral("N29"))->trigger();                 // forecast
-    QVERIFY(m_demo->callCount(QStringLiteral("getkquotazip")) > quotesBefore);
-    m_form->command(QStringLiteral("bsSkinSpeedButton8"))->trigger();  // home
+    const int quotesBefore = m_window.demo->callCount(QStringLiteral("getkquotazip"));
+    m_window.form->command(QStringLiteral("N32"))->trigger();                 // diagnosis: a day chart
+    m_window.form->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();  // Hong Kong
+    m_window.form->command(QStringLiteral("N30"))->trigger();                 // ranking
+    m_window.form->command(QStringLiteral("N29"))->trigger();                 // forecast
+    QVERIFY(m_window.demo->callCount(QStringLiteral("getkquotazip")) > quotesBefore);
+    m_window.form->command(QStringLiteral("bsSkinSpeedButton8"))->trigger();  // home
     QVERIFY(handlePostedEvents());
     // Everything shown paints once more, as an idle window would at any time.
-    m_form->repaint();
+    m_window.form->repaint();
     QCOMPARE(stillAnimatingText(), QString());
 }
 

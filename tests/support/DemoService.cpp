@@ -79,23 +79,27 @@ QByteArray DemoService::get(const QString &pathAndQuery) const
     return body;
 }
 
+bool DemoService::control(const QString &setting, const QString &value)
+{
+    QUrlQuery query;
+    query.addQueryItem(setting, value);
+    // The control page answers with the settings now in force.
+    return get(QStringLiteral("/demo/control?") + query.toString(QUrl::FullyEncoded)).startsWith("delay=");
+}
+
 bool DemoService::setDelay(int milliseconds)
 {
-    return get(QStringLiteral("/demo/control?delay=%1").arg(milliseconds)).startsWith("delay=");
+    return control(QStringLiteral("delay"), QString::number(milliseconds));
 }
 
 bool DemoService::setVersion(const QString &version)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("version"), version);
-    return get(QStringLiteral("/demo/control?") + query.toString(QUrl::FullyEncoded)).startsWith("delay=");
+    return control(QStringLiteral("version"), version);
 }
 
 bool DemoService::setUnanswered(const QStringList &operations)
 {
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("hang"), operations.join(u','));
-    return get(QStringLiteral("/demo/control?") + query.toString(QUrl::FullyEncoded)).startsWith("delay=");
+    return control(QStringLiteral("hang"), operations.join(u','));
 }
 
 int DemoService::callCount(const QString &operation) const

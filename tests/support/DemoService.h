@@ -35,6 +35,9 @@ public:
     static QString executable();
 
 private:
+    // Sets one value of the control page; true when the demo took it.
+    bool control(const QString &setting, const QString &value);
+
     QProcess m_process;
     int m_port = 0;
 };
