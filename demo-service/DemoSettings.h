@@ -17,6 +17,15 @@ struct DemoSettings
     QString updateFile;                         // what the update download serves (empty: Tessival)
     QString feedMode = QStringLiteral("normal");  // how the quote feed answers (QuoteFeed.cpp)
 
+    // Answers given in place of an operation's own (POST /demo/override): the result text and
+    // how many more requests get it (-1: all, until the override is cleared).
+    struct Override
+    {
+        QString result;
+        int remaining = -1;
+    };
+    QHash<QString, Override> overrides;
+
     static DemoSettings &instance()
     {
         static DemoSettings settings;

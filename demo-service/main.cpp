@@ -8,6 +8,8 @@
 // fault=TEXT makes every SOAP answer a fault with that text until it is set empty again.
 // hang=OP1,OP2 leaves requests of those operations without any answer (the connection stays open)
 // until it is set empty again.
+// POST /demo/override?op=NAME[&times=N] makes the next N requests of that operation (all, without
+// times) answer with the request body, UTF-8, as the result text; an empty body clears it.
 // GET /demo/calls?op=NAME answers how many requests of that operation arrived (without op:
 // the number of all SOAP requests).
 // --now fixes the demo's clock (the market simulation, the report sample's days); without it
@@ -60,6 +62,11 @@ void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&respon
     } else if (!DemoSettings::instance().fault.isEmpty()) {
         body = soapFault(QStringLiteral("SOAP-ENV:Server"), DemoSettings::instance().fault);
         status = QHttpServerResponder::StatusCode::InternalServerError;
+    } else if (auto over = DemoSettings::instance().overrides.find(soap.operation);
+               over != DemoSettings::instance().overrides.end()) {
+        body = soapResponse(soap.operation, over->result);
+        if (over->remaining > 0 && --over->remaining == 0)
+            DemoSettings::instance().overrides.erase(over);
     } else if (const SoapHandler *handler = DemoRegistry::instance().operation(soap.operation)) {
         const SoapAnswer answer = (*handler)(soap.params);
         if (answer.fault) {
@@ -104,6 +111,26 @@ void answerControl(const QHttpServerRequest &request, QHttpServerResponder &&res
                                   .split(u',', Qt::SkipEmptyParts);
     responder.write(QStringLiteral("delay=%1\nversion=%2\n").arg(settings.delayMs).arg(settings.version).toUtf8(),
                     "text/plain; charset=utf-8");
+}
+
+void answerOverride(const QHttpServerRequest &request, QHttpServerResponder &&responder)
+{
+    const QUrlQuery query(request.url());
+    const QString operation = query.queryItemValue(QStringLiteral("op"), QUrl::FullyDecoded);
+    if (operation.isEmpty() || request.method() != QHttpServerRequest::Method::Post) {
+        responder.write(QByteArray("POST with op=NAME"), "text/plain",
+                        QHttpServerResponder::StatusCode::BadRequest);
+        return;
+    }
+    QHash<QString, DemoSettings::Override> &overrides = DemoSettings::instance().overrides;
+    if (request.body().isEmpty()) {
+        overrides.remove(operation);
+    } else {
+        bool counted = false;
+        const int times = query.queryItemValue(QStringLiteral("times")).toInt(&counted);
+        overrides.insert(operation, {QString::fromUtf8(request.body()), counted && times > 0 ? times : -1});
+    }
+    responder.write(QByteArray("ok"), "text/plain; charset=utf-8");
 }
 
 void answerCalls(const QHttpServerRequest &request, QHttpServerResponder &&responder)
@@ -179,6 +206,10 @@ void route(const QHttpServerRequest &request, QHttpServerResponder &&responder)
     }
     if (path == QLatin1String("/demo/control")) {
         answerControl(request, std::move(responder));
+        return;
+    }
+    if (path == QLatin1String("/demo/override")) {
+        answerOverride(request, std::move(responder));
         return;
     }
     if (path == QLatin1String("/demo/calls")) {

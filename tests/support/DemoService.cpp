@@ -60,11 +60,11 @@ QString DemoService::baseUrl() const
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
-QByteArray DemoService::get(const QString &pathAndQuery) const
+namespace {
+
+// Waits (at most 10 s) for a request to the demo and gives its body; empty on failure.
+QByteArray finishedBody(QNetworkReply *reply)
 {
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(baseUrl() + pathAndQuery)));
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     // A timer object of our own, gone with this call: a pending single-shot timer would fire
@@ -73,10 +73,20 @@ QByteArray DemoService::get(const QString &pathAndQuery) const
     limit.setSingleShot(true);
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
     limit.start(10000);
-    loop.exec();
+    if (!reply->isFinished())
+        loop.exec();
     const QByteArray body = reply->isFinished() && reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
     reply->deleteLater();
     return body;
+}
+
+} // namespace
+
+QByteArray DemoService::get(const QString &pathAndQuery) const
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    return finishedBody(manager.get(QNetworkRequest(QUrl(baseUrl() + pathAndQuery))));
 }
 
 bool DemoService::control(const QString &setting, const QString &value)
@@ -100,6 +110,19 @@ bool DemoService::setVersion(const QString &version)
 bool DemoService::setUnanswered(const QStringList &operations)
 {
     return control(QStringLiteral("hang"), operations.join(u','));
+}
+
+bool DemoService::setOverride(const QString &operation, const QString &result, int times)
+{
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("op"), operation);
+    if (times > 0)
+        query.addQueryItem(QStringLiteral("times"), QString::number(times));
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    QNetworkRequest request(QUrl(baseUrl() + QStringLiteral("/demo/override?") + query.toString(QUrl::FullyEncoded)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain; charset=utf-8"));
+    return finishedBody(manager.post(request, result.toUtf8())) == "ok";
 }
 
 int DemoService::callCount(const QString &operation) const

@@ -22,6 +22,9 @@ public:
     bool setVersion(const QString &version);
     // Requests of these operations get no answer at all; an empty list answers all again.
     bool setUnanswered(const QStringList &operations);
+    // The next `times` requests of the operation (all, when times is 0) answer with `result`
+    // instead of the demo's own answer; an empty result gives the operation back to the demo.
+    bool setOverride(const QString &operation, const QString &result, int times = 0);
     // How many SOAP requests of the operation the demo has received (all operations when
     // empty); -1 when the demo does not answer.
     int callCount(const QString &operation = {}) const;
