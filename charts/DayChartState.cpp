@@ -180,7 +180,10 @@ TDayChartState::HeaderValues TDayChartState::ShowHeaderValues(int age) const
         return values;
     const TDayData *record = RecordOfAge(age);
     if (!record) {
-        values.date = QString::number(FCursor);
+        // An empty position shows its age; without any day there is no age to show, not even
+        // while the days are still on their way.
+        if (Count() > 0)
+            values.date = QString::number(FCursor);
         return values;
     }
     values.date = DayNumber::toDate(record->Date).toString(QStringLiteral("yyyy-MM-dd"));

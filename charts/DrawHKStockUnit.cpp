@@ -37,6 +37,14 @@ void SetColors(QWidget *widget, const QColor &background, const QColor &text)
     widget->setPalette(palette);
 }
 
+// The colours of a text box. The skin's rule for text boxes paints over any palette, so the
+// box's own style sheet sets them; it shows no border.
+void SetBoxColors(QWidget *box, const QColor &background, const QColor &text)
+{
+    box->setStyleSheet(QStringLiteral("%1 { background-color: %2; color: %3; border: none; }")
+                           .arg(QLatin1String(box->metaObject()->className()), background.name(), text.name()));
+}
+
 QLabel *LabelWithText(QWidget *parent, const QString &text)
 {
     for (QLabel *label : parent->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
@@ -72,7 +80,7 @@ void TDrawHKStockForm::CreateHongKongComponents()
     }
     if (QLabel *caption = LabelWithText(Panel1, QStringLiteral("卖一")))
         caption->move(15, 200);
-    mai1Caption->move(52, 198);
+    mai1Caption->move(m1Caption->x(), 198);
 
     // The trade list takes the place of the rating chart.
     rpchart->hide();
@@ -86,7 +94,7 @@ void TDrawHKStockForm::CreateHongKongComponents()
         font.setPixelSize(11);
         mbcj->setFont(font);
         mbcj->document()->setDocumentMargin(1);
-        SetColors(mbcj, Qt::black, Qt::gray);
+        SetBoxColors(mbcj, Qt::black, ColorFromTColor(clGray));
         mbcj->show();
     }
 
@@ -132,7 +140,7 @@ void TDrawHKStockForm::CreateHongKongComponents()
     CodeInput->setObjectName(QStringLiteral("CodeInput"));
     CodeInput->setFixedSize(201, 21);
     CodeInput->setFrame(false);
-    SetColors(CodeInput, Qt::black, ColorFromTColor(0x00C0C0C0));
+    SetBoxColors(CodeInput, Qt::black, ColorFromTColor(clSilver));
     panel6Layout->addWidget(Label1);
     panel6Layout->addWidget(CodeInput);
     // Code writes the box as well (the main window's suggestions): a change by code counts.

@@ -602,24 +602,31 @@ void TDrawStockForm::CreateQuoteComponents()
         SetTextColor(label, ColorFromTColor(clRed));
         return label;
     };
+    // The values start just after their two-character captions and reach the next caption or
+    // the frame, so that five-digit prices of indexes and Hong Kong stocks ("25000.50") show
+    // whole in the values' font.
+    constexpr int LeftValues = 45;
+    constexpr int RightValues = 139;
+    constexpr int LeftWidth = 109 - 1 - LeftValues;
+    constexpr int RightWidth = 201 - RightValues;
     caption(QStringLiteral("现价"), 15, 70);
-    xjCaption = value(QStringLiteral("xjCaption"), 52, 70, 56);
+    xjCaption = value(QStringLiteral("xjCaption"), LeftValues, 70, LeftWidth);
     caption(QStringLiteral("今开"), 109, 70);
-    jkCaption = value(QStringLiteral("jkCaption"), 148, 70, 54);
+    jkCaption = value(QStringLiteral("jkCaption"), RightValues, 70, RightWidth);
     caption(QStringLiteral("涨跌"), 15, 93);
-    zdCaption = value(QStringLiteral("zdCaption"), 52, 93, 56);
+    zdCaption = value(QStringLiteral("zdCaption"), LeftValues, 93, LeftWidth);
     caption(QStringLiteral("最高"), 109, 93);
-    zgCaption = value(QStringLiteral("zgCaption"), 148, 93, 54);
+    zgCaption = value(QStringLiteral("zgCaption"), RightValues, 93, RightWidth);
     caption(QStringLiteral("涨幅"), 15, 116);
-    zfCaption = value(QStringLiteral("zfCaption"), 52, 116, 56);
+    zfCaption = value(QStringLiteral("zfCaption"), LeftValues, 116, LeftWidth);
     caption(QStringLiteral("最低"), 109, 116);
-    zuidCaption = value(QStringLiteral("zuidCaption"), 148, 116, 54);
+    zuidCaption = value(QStringLiteral("zuidCaption"), RightValues, 116, RightWidth);
     caption(QStringLiteral("总量"), 15, 139);
-    zlCaption = value(QStringLiteral("zlCaption"), 52, 139, 110);
+    zlCaption = value(QStringLiteral("zlCaption"), LeftValues, 139, 201 - LeftValues);
     caption(QStringLiteral("买一"), 15, 160);
-    m1Caption = value(QStringLiteral("m1Caption"), 52, 160, 56);
+    m1Caption = value(QStringLiteral("m1Caption"), LeftValues, 160, LeftWidth);
     caption(QStringLiteral("卖一"), 109, 160);
-    mai1Caption = value(QStringLiteral("mai1Caption"), 144, 160, 58);
+    mai1Caption = value(QStringLiteral("mai1Caption"), RightValues, 160, RightWidth);
     caption(QStringLiteral("诊断指标:"), 15, 186)->resize(72, 18);
     TechFlagStr = value(QStringLiteral("TechFlagStr"), 87, 186, 110);
     TechFlagStr->setText(QStringLiteral("放牛人"));

@@ -114,11 +114,9 @@ void TTickChart::SetUpCursorAndReadout()
     ChartTool2->bottomRight->setType(QCPItemPosition::ptAbsolute);
     ChartTool2->topLeft->setCoords(0, 0);
     ChartTool2->bottomRight->setCoords(ReadoutWidth, ReadoutHeight);
-    // Black, 14 % transparent: a hatch pattern alone would let the price labels under the
-    // box show through the text.
-    QColor fill(Qt::black);
-    fill.setAlphaF(0.86);
-    ChartTool2->setBrush(QBrush(fill));
+    // A solid black fill: with any transparency, or a hatch pattern, the price labels and grid
+    // lines under the box would show through its text.
+    ChartTool2->setBrush(QBrush(Qt::black));
     ChartTool2->setPen(QPen(Qt::red));
     // Over the axes and their labels, which the box covers at the top left.
     ChartTool2->setLayer(QStringLiteral("legend"));

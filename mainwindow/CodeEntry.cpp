@@ -125,13 +125,20 @@ void TMainForm::WMStockMatches(const TStockMatchesEvent &event)
 void TMainForm::SearchKeyEnter()
 {
     FocusedCodeEdit = SearchKey;
-    StockListPnl->move(SearchKey->mapTo(this, QPoint(0, 0)).x(), 146);
+    PlaceSuggestionsUnder(SearchKey);
 }
 
 void TMainForm::HqStockCodeEnter()
 {
     FocusedCodeEdit = HqStockCode;
-    StockListPnl->move(HqStockCode->x() + Panel24->x(), 156);
+    PlaceSuggestionsUnder(HqStockCode);
+}
+
+void TMainForm::PlaceSuggestionsUnder(const QWidget *box)
+{
+    // Wherever the layout put the box, at any window size: the list starts at its left edge,
+    // on the row just below it, and so covers nothing the user reads above it.
+    StockListPnl->move(box->mapTo(StockListPnl->parentWidget(), QPoint(0, box->height())));
 }
 
 void TMainForm::SearchKeyChange(QLineEdit *sender)

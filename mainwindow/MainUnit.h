@@ -336,6 +336,8 @@ private:
     void placeStockListPanel();
     void setupDiagnosisPage();
     void setupCodeEntry();
+    // Moves the suggestion list directly under a main-window code box.
+    void PlaceSuggestionsUnder(const QWidget *box);
     void selectSignal(QPushButton *button, const QString &signalName);
 
     QAction *addCommand(const Command &command);

@@ -6,6 +6,7 @@
 #include "charts/ChartHost.h"
 #include "charts/DrawHKStockUnit.h"
 #include "charts/QuoteRows.h"
+#include "desktop/ShareModule.h"
 #include "desktop/WebFormUnit.h"
 #include "platform/Clock.h"
 #include "platform/ShortDate.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 #include <QtTest>
@@ -30,6 +32,28 @@ namespace {
 // Friday 11 December 2026, after the Hong Kong close: the whole day's minutes are there.
 const QDateTime Now(QDate(2026, 12, 11), QTime(16, 10));
 const QString Stock = QStringLiteral("HKHK0001");
+
+// The brightest pixel of a text box, and whether all its pixels are shades of grey on black.
+struct BoxInk
+{
+    QRgb ground = 0;
+    int brightest = 0;
+    bool neutral = true;
+};
+BoxInk inkOf(QWidget *box)
+{
+    const QImage picture = box->grab().toImage();
+    BoxInk ink;
+    ink.ground = picture.pixel(picture.width() - 2, picture.height() / 2) & 0xFFFFFF;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            ink.brightest = std::max(ink.brightest, qRed(pixel));
+            ink.neutral = ink.neutral && qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel);
+        }
+    }
+    return ink;
+}
 
 // The main window as the Hong Kong window sees it: a suggestion list that shows or not, and
 // the moves of its selection that the code box asks for.
@@ -80,6 +104,9 @@ private slots:
     void upAndDownInTheCodeBox();
     void clickOnTheChartKeepsTheKeyboardRoute();
     void tradeListShowsTheLastTenRecordsHeld();
+    void textBoxesKeepTheirColoursUnderTheSkin();
+    void minutePageSwitchLoads_data();
+    void minutePageSwitchLoads();
     void companyFileAddressCarriesTheCodeAsData();
 
 private:
@@ -195,6 +222,64 @@ void TestDrawHKStockForm::tradeListShowsTheLastTenRecordsHeld()
     form.RefreshTimerTimer();
     QCOMPARE(ticks.size(), day);
     QCOMPARE(form.mbcj->toPlainText().split(u'\n'), lastTen());
+}
+
+// Under the client's skin, the code box is black with silver text and the trade list black
+// with grey text, as the window's other parts.
+void TestDrawHKStockForm::textBoxesKeepTheirColoursUnderTheSkin()
+{
+    qApp->setStyleSheet(TShareModule::LoadStoredSkin());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    DockedHongKong window;
+    QVERIFY(window.exposed);
+    TDrawHKStockForm &form = *window.form;
+    QTest::mouseClick(form.TkShow, Qt::LeftButton);
+    QVERIFY(!form.mbcj->toPlainText().isEmpty());
+    form.CodeInput->setText(QStringLiteral("HKHK0005"));   // too long to start a search
+    form.CodeInput->clearFocus();   // the caret has a colour of its own
+
+    const BoxInk code = inkOf(form.CodeInput);
+    QCOMPARE(code.ground, QRgb(0));
+    QVERIFY(code.neutral);
+    QVERIFY2(code.brightest > 0x80 && code.brightest <= 0xC0, qPrintable(QString::number(code.brightest, 16)));
+    const BoxInk trades = inkOf(form.mbcj);
+    QCOMPARE(trades.ground, QRgb(0));
+    QVERIFY(trades.neutral);
+    QVERIFY2(trades.brightest > 0x40 && trades.brightest <= 0x80, qPrintable(QString::number(trades.brightest, 16)));
+}
+
+void TestDrawHKStockForm::minutePageSwitchLoads_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("loads");
+    // From the day page the minute page's showing refreshes, then the switch itself, as the
+    // window's design has it; on the minute page the switch refreshes once.
+    QTest::newRow("from the day page") << 0 << 2;
+    QTest::newRow("on the minute page") << 1 << 1;
+}
+
+// A click on 分时图 sends one quote and one minute request per refresh, and no day request.
+void TestDrawHKStockForm::minutePageSwitchLoads()
+{
+    QFETCH(int, page);
+    QFETCH(int, loads);
+    DockedHongKong window;
+    QVERIFY(window.exposed);
+    TDrawHKStockForm &form = *window.form;
+    if (page == 1)
+        QTest::mouseClick(form.TkShow, Qt::LeftButton);
+    QCOMPARE(form.QuotaPage->currentIndex(), page);
+    DemoService &demo = *m_session.demo;
+    const QStringList operations{QStringLiteral("getquotazip"), QStringLiteral("getquotazipbyindex"),
+                                 QStringLiteral("getkquotazip")};
+    QList<int> before;
+    for (const QString &operation : operations)
+        before.append(demo.callCount(operation));
+    QTest::mouseClick(form.TkShow, Qt::LeftButton);
+    QCOMPARE(form.QuotaPage->currentIndex(), 1);
+    QCOMPARE(demo.callCount(operations.at(0)) - before.at(0), loads);
+    QCOMPARE(demo.callCount(operations.at(1)) - before.at(1), loads);
+    QCOMPARE(demo.callCount(operations.at(2)) - before.at(2), 0);
 }
 
 void TestDrawHKStockForm::companyFileAddressCarriesTheCodeAsData()

@@ -3,6 +3,7 @@
 
 #include "charts/DayChartGrid.h"
 #include "charts/DayChartPainter.h"
+#include "charts/DrawHKStockUnit.h"
 #include "charts/DrawStockUnit.h"
 #include "charts/HeaderGrid.h"
 #include "charts/PaneMapping.h"
@@ -17,6 +18,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -64,6 +67,62 @@ QPair<int, int> inkRows(const QImage &image, const QRect &area, TColor color)
     return {top, bottom};
 }
 
+// A pixel of text or line, not of the black ground.
+bool isInk(QRgb pixel)
+{
+    return std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}) > 96;
+}
+
+// The columns from the first to the last that hold ink within the area; -1 when none does.
+QPair<int, int> inkColumns(const QImage &image, const QRect &area)
+{
+    int first = -1;
+    int last = -1;
+    const QRect clipped = area.intersected(image.rect());
+    for (int x = clipped.left(); x <= clipped.right(); ++x) {
+        for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+            if (isInk(image.pixel(x, y))) {
+                first = first < 0 ? x : first;
+                last = x;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The ink of a text drawn alone on black, left-aligned: its width in columns.
+int inkWidthAlone(const QString &text, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    QImage alone(metrics.horizontalAdvance(text) + 20, metrics.height() + 4, QImage::Format_RGB32);
+    alone.fill(Qt::black);
+    {
+        QPainter painter(&alone);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(alone.rect().adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+    }
+    const auto [first, last] = inkColumns(alone, alone.rect());
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// The minute chart of a day up to 11:29 (two hours of minutes) around the previous close.
+void drawMorning(TTickChart &chart, float prevClose)
+{
+    Clock::setFixed(QDateTime(QDate(2026, 12, 11), QTime(15, 10)));
+    TArrayTikData ticks(120);
+    for (int i = 0; i < ticks.size(); ++i) {
+        ticks[i].Time = DayNumber::fromDateTime(QDateTime(QDate(2026, 12, 11), QTime(9, 30).addSecs(60 * i)));
+        ticks[i].setPrice(prevClose * (1 + 0.0004f * float(i % 25)));
+    }
+    TQuoteSnapshot quote;
+    quote.PrevClose = prevClose;
+    quote.Price = ticks.last().Price();
+    chart.DrawTicks(ticks, quote);
+    Clock::reset();
+}
+
 // The areas each widget painted while it was recorded.
 class PaintRecorder : public QObject
 {
@@ -108,11 +167,14 @@ QList<TDayData> plainBars(int count)
 // of 10 pixels: the grid is 650 wide, the right panel 204.
 struct DockedChart
 {
-    explicit DockedChart(int width = 854, int height = 500)
+    explicit DockedChart(int width = 854, int height = 500, bool hongKong = false)
     {
         auto *layout = new QVBoxLayout(&host);
         layout->setContentsMargins(0, 0, 0, 0);
-        form = new TDrawStockForm(ShanghaiShenzhenMarket(), &host);
+        if (hongKong)
+            form = new TDrawHKStockForm(&host);
+        else
+            form = new TDrawStockForm(ShanghaiShenzhenMarket(), &host);
         layout->addWidget(form);
         host.resize(width, height);
         host.show();
@@ -179,8 +241,12 @@ private slots:
     void cursorMovesRepaintNoPane();
     void cursorMoveRepaintsOnlyHeaderAndStrips_data();
     void cursorMoveRepaintsOnlyHeaderAndStrips();
+    void dateCellEmptyWithoutDays();
+    void quoteBoxShowsWholeNumbers_data();
+    void quoteBoxShowsWholeNumbers();
     void minutePriceLabelsShowWhole_data();
     void minutePriceLabelsShowWhole();
+    void readoutBoxHidesWhatLiesUnder();
     void degenerateFiles_data();
     void degenerateFiles();
     void valueToYOverPanes_data();
@@ -221,6 +287,28 @@ void TestDrawStockForm::opensTheFirstStockOfTheMarket()
     QCOMPARE(hongKong.State().FCode, QStringLiteral("HKHK0001"));
     QCOMPARE(hongKong.State().FBarWidth, 6);
     QCOMPARE(hongKong.Header->Cells.at(0), QStringLiteral("长江实业"));
+}
+
+// The date cell shows nothing while a stock has no days: before its first stock has any, and
+// while another stock's days are still to come.
+void TestDrawStockForm::dateCellEmptyWithoutDays()
+{
+    writeStockDays(*m_folder, QStringLiteral("SH600001"), plainBars(30));
+    DockedChart chart;   // no file for the first stock
+    QVERIFY(chart.exposed);
+    THeaderGrid *header = chart.form->Header;
+    const auto dateInk = [header] {
+        const auto [first, last] = inkColumns(header->grab().toImage(), header->CellRect(1));
+        return first >= 0;
+    };
+    QCOMPARE(header->Cells.at(1), QString());
+    QVERIFY(!dateInk());
+    chart.form->LoadStock(QStringLiteral("SH600001"));
+    QCOMPARE(header->Cells.at(1), QStringLiteral("2026-12-11"));
+    QVERIFY(dateInk());
+    chart.form->LoadStock(QStringLiteral("SH600002"));
+    QCOMPARE(header->Cells.at(1), QString());
+    QVERIFY(!dateInk());
 }
 
 void TestDrawStockForm::setBarWidth_data()
@@ -299,7 +387,7 @@ void TestDrawStockForm::shortStockWithWideView()
     QVERIFY(chart.exposed);
     QCOMPARE(chart.form->VisibleBars(), 60);
     QCOMPARE(chart.state().Count(), 0);
-    QCOMPARE(chart.form->Header->Cells.at(1), QStringLiteral("0"));
+    QVERIFY(chart.form->Header->Cells.at(1).isEmpty());
     QVERIFY(chart.form->Header->Cells.at(3).isEmpty());
 
     writeStockDays(*m_folder, QStringLiteral("SH600001"), plainBars(30));
@@ -785,38 +873,12 @@ void TestDrawStockForm::minutePriceLabelsShowWhole_data()
 void TestDrawStockForm::minutePriceLabelsShowWhole()
 {
     QFETCH(float, prevClose);
-    Clock::setFixed(QDateTime(QDate(2026, 12, 11), QTime(15, 10)));
     TTickChart chart(ShanghaiShenzhenMarket());
     chart.resize(600, 500);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    TArrayTikData ticks(120);
-    for (int i = 0; i < ticks.size(); ++i) {
-        ticks[i].Time = DayNumber::fromDateTime(QDateTime(QDate(2026, 12, 11), QTime(9, 30).addSecs(60 * i)));
-        ticks[i].setPrice(prevClose * (1 + 0.0004f * float(i % 25)));
-    }
-    TQuoteSnapshot quote;
-    quote.PrevClose = prevClose;
-    quote.Price = ticks.last().Price();
-    chart.DrawTicks(ticks, quote);
-    Clock::reset();
+    drawMorning(chart, prevClose);
     const QImage picture = chart.grab().toImage();
-
-    // The columns from the first to the last that hold light pixels, within the area.
-    const auto inkColumns = [](const QImage &image, const QRect &area) {
-        int first = -1;
-        int last = -1;
-        for (int x = area.left(); x <= area.right(); ++x) {
-            for (int y = area.top(); y <= area.bottom(); ++y) {
-                if (qGray(image.pixel(x, y)) > 96) {
-                    first = first < 0 ? x : first;
-                    last = x;
-                    break;
-                }
-            }
-        }
-        return QPair<int, int>(first, last);
-    };
     const QFont font = chart.yAxis->tickLabelFont();
     const int height = QFontMetrics(font).height();
     int checked = 0;
@@ -826,24 +888,105 @@ void TestDrawStockForm::minutePriceLabelsShowWhole()
         if (y < chart.ChartTool2->bottomRight->pixelPosition().y() + height || y > chart.axisRect()->bottom())
             continue;
         const QString label = chart.yAxis->tickVectorLabels().at(i);
-        QImage alone(300, height + 4, QImage::Format_RGB32);
-        alone.fill(Qt::black);
-        {
-            QPainter painter(&alone);
-            painter.setFont(font);
-            painter.setPen(Qt::white);
-            painter.drawText(alone.rect(), Qt::AlignCenter, label);
-        }
-        const auto [aloneFirst, aloneLast] = inkColumns(alone, alone.rect());
+        const int whole = inkWidthAlone(label, font);
         const QRect margin(0, y - height / 2 - 1, chart.axisRect()->left(), height + 2);
         const auto [first, last] = inkColumns(picture, margin);
         QVERIFY2(first >= 0, qPrintable(label));
-        QVERIFY2(std::abs((last - first) - (aloneLast - aloneFirst)) <= 1,
+        QVERIFY2(std::abs((last - first + 1) - whole) <= 1,
                  qPrintable(QStringLiteral("%1 shows %2 pixels wide from column %3, whole it is %4")
-                                .arg(label).arg(last - first + 1).arg(first).arg(aloneLast - aloneFirst + 1)));
+                                .arg(label).arg(last - first + 1).arg(first).arg(whole)));
         ++checked;
     }
     QVERIFY(checked >= 2);
+}
+
+// The read-out box hides what lies under it: the price axis, its labels and the grid run under
+// its top left corner, yet without text its inside is black throughout.
+void TestDrawStockForm::readoutBoxHidesWhatLiesUnder()
+{
+    TTickChart chart(ShanghaiShenzhenMarket());
+    chart.resize(600, 500);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    drawMorning(chart, 25000);
+    chart.SetReadoutText(QString());
+    const QRect inside = QRect(chart.ChartTool2->topLeft->pixelPosition().toPoint(),
+                               chart.ChartTool2->bottomRight->pixelPosition().toPoint())
+                             .adjusted(1, 1, -1, -1);
+    const auto inkInside = [&] {
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+        const QImage picture = chart.grab().toImage();
+        int count = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                count += (picture.pixel(x, y) & 0xFFFFFF) != 0 ? 1 : 0;
+        }
+        return count;
+    };
+    chart.ChartTool2->setVisible(false);
+    QVERIFY(inkInside() > 0);
+    chart.ChartTool2->setVisible(true);
+    QCOMPARE(inkInside(), 0);
+}
+
+void TestDrawStockForm::quoteBoxShowsWholeNumbers_data()
+{
+    QTest::addColumn<bool>("hongKong");
+    QTest::addColumn<float>("price");
+    QTest::addColumn<float>("prevClose");
+    QTest::newRow("a share") << false << 10.5f << 10.0f;
+    QTest::newRow("an index of 12347.40") << false << 12347.4f << 12300.0f;
+    QTest::newRow("an index of 25000.50, falling") << false << 25000.5f << 26999.95f;
+    QTest::newRow("Hong Kong, 25000.50") << true << 25000.5f << 24800.0f;
+}
+
+// Every value of the quote box shows its whole text in its own cell, in the box's font: the
+// ink in the cell is as wide as the text drawn alone, and no cell reaches over another text or
+// past the frame.
+void TestDrawStockForm::quoteBoxShowsWholeNumbers()
+{
+    QFETCH(bool, hongKong);
+    QFETCH(float, price);
+    QFETCH(float, prevClose);
+    DockedChart chart(1000, 700, hongKong);
+    QVERIFY(chart.exposed);
+    TDrawStockForm &form = *chart.form;
+    form.FQuote.Price = price;
+    form.FQuote.PrevClose = prevClose;
+    form.FQuote.Open = prevClose;
+    form.FQuote.High = std::max(price, prevClose) + 0.01f;
+    form.FQuote.Low = std::min(price, prevClose) - 0.01f;
+    form.FQuote.Volume = 987654321.f;
+    form.FQuote.Bids[0] = price - 0.01f;
+    form.FQuote.Asks[0] = price + 0.01f;
+    form.ShowQuote();
+
+    const QImage box = form.Panel1->grab().toImage();
+    const QRect frameInside = form.Panel1->findChild<QWidget *>(QStringLiteral("Shape1"))->geometry().adjusted(1, 1, -1, -1);
+    const QList<QLabel *> shown = [&] {
+        QList<QLabel *> labels;
+        for (QLabel *label : form.Panel1->findChildren<QLabel *>())
+            if (label->isVisible())
+                labels.append(label);
+        return labels;
+    }();
+    for (QLabel *value : {form.xjCaption, form.jkCaption, form.zdCaption, form.zfCaption, form.zlCaption,
+                          form.zgCaption, form.zuidCaption, form.m1Caption, form.mai1Caption}) {
+        const QString what = value->objectName() + QLatin1Char(' ') + value->text();
+        QCOMPARE(value->font().pixelSize(), 15);
+        const QRect cell = value->geometry();
+        for (const QLabel *other : shown) {
+            const QRect text = other->style()->itemTextRect(other->fontMetrics(), other->contentsRect(),
+                                                            int(other->alignment()), true, other->text());
+            QVERIFY2(other == value || !text.translated(other->pos()).intersects(cell),
+                     qPrintable(what + QStringLiteral(" covers ") + other->text()));
+        }
+        const auto [first, last] = inkColumns(box, cell);
+        const int whole = inkWidthAlone(value->text(), value->font());
+        QVERIFY2(first >= 0 && std::abs((last - first + 1) - whole) <= 1,
+                 qPrintable(QStringLiteral("%1 shows %2 of its %3 pixels").arg(what).arg(last - first + 1).arg(whole)));
+        QVERIFY2(first >= frameInside.left() && last <= frameInside.right(), qPrintable(what));
+    }
 }
 
 void TestDrawStockForm::degenerateFiles_data()

@@ -40,6 +40,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTest>
@@ -418,24 +419,31 @@ void TestDiagnosisPage::olderSearchIsNotShownWhileTheNewestRuns()
 void TestDiagnosisPage::panelSitsUnderItsBox_data()
 {
     QTest::addColumn<QString>("box");
-    QTest::addColumn<int>("top");   // in the window's coordinates, the menu bar included
-    QTest::newRow("SearchKey") << "SearchKey" << 146;
-    QTest::newRow("HqStockCode") << "HqStockCode" << 156;
+    QTest::addColumn<QSize>("window");
+    for (const QString &box : {QStringLiteral("SearchKey"), QStringLiteral("HqStockCode")}) {
+        QTest::newRow(qPrintable(box + QStringLiteral(", 1400x900"))) << box << QSize(1400, 900);
+        QTest::newRow(qPrintable(box + QStringLiteral(", 1000x640"))) << box << QSize(1000, 640);
+    }
 }
 
+// The list opens on the row just below its box and at the box's left edge, at any window size.
 void TestDiagnosisPage::panelSitsUnderItsBox()
 {
     QFETCH(QString, box);
-    QFETCH(int, top);
+    QFETCH(QSize, window);
+    TMainForm &form = *m_window.form;
+    const QSize before = form.size();
+    const auto restore = qScopeGuard([&form, before] { form.resize(before); });
+    form.resize(window);
+    QTRY_COMPARE(form.size(), window);
     QLineEdit *edit = openBox(box);
+    edit->clearFocus();   // entered afresh below, at this size
     typeInto(edit, QStringLiteral("6000"));
     waitForLines();
-    const QRect panel = inWindow(m_window.form->StockListPnl);
+    const QRect panel = inWindow(form.StockListPnl);
     const QRect field = inWindow(edit);
     QCOMPARE(panel.left(), field.left());
-    QVERIFY2(panel.top() > field.bottom(), qPrintable(QStringLiteral("box bottom %1, panel top %2").arg(field.bottom()).arg(panel.top())));
-    // Not a menu bar's height lower than the window's coordinates place it.
-    QCOMPARE(panel.top(), top);
+    QCOMPARE(panel.top(), field.bottom() + 1);
 }
 
 void TestDiagnosisPage::hongKongPrefix_data()
