@@ -3,13 +3,14 @@
 // hostile test server (run here, in the parent, so that its buffers do not count) and reports
 // its peak resident memory (VmHWM). The idle case is one call with a small valid answer.
 //
-// Goal: no answer raises the client's peak above the idle figure by more than the reply cap
-// (TSoapThread::MaxReplyBytes, counted on the bytes of the answer) held as the reply text, which
-// takes two bytes a character, plus 16 MiB: 2 x 64 MiB + 16 MiB. The bytes of an answer are
+// Goal: no answer raises the client's peak above the idle figure by more than the longest result
+// text read (TSoapResultReader::MaxResultLength characters) held twice, at two bytes a character,
+// plus 16 MiB. The bytes of an answer are
 // never held whole (Qt's read buffer is bounded and the answer is parsed as it arrives); the
 // 16 MiB cover the request thread's buffers and the XML reader's.
 
 #include "service/ShareUnit.h"
+#include "service/SoapResultReader.h"
 #include "service/SoapThread.h"
 #include "support/BenchGoal.h"
 #include "support/HostileServer.h"
@@ -39,7 +40,7 @@ struct Case
 const Case Cases[] = {
     {"idle (small valid answer)", HostileServer::Answer::Valid},
     {"endless chunked body", HostileServer::Answer::EndlessBody},
-    {"60 MB valid result", HostileServer::Answer::BigResult},
+    {"60 MB valid result (refused)", HostileServer::Answer::BigResult},
     {"deep nesting (60000 levels)", HostileServer::Answer::DeepNesting},
 };
 
@@ -106,9 +107,9 @@ int main(int argc, char *argv[])
     if (argc == 3 && qstrcmp(argv[1], "--client") == 0)
         return runClient(QString::fromLocal8Bit(argv[2]));
 
-    const qint64 allowed = 2 * TSoapThread::MaxReplyBytes + SlackBytes;
-    std::printf("peak resident memory of one call (allowed above idle: 2 x %lld MiB cap + %lld MiB)\n",
-                static_cast<long long>(TSoapThread::MaxReplyBytes / MiB), static_cast<long long>(SlackBytes / MiB));
+    const qint64 allowed = 2 * 2 * TSoapResultReader::MaxResultLength + SlackBytes;
+    std::printf("peak resident memory of one call (allowed above idle: %lld MiB + %lld MiB)\n",
+                static_cast<long long>(4 * TSoapResultReader::MaxResultLength / MiB), static_cast<long long>(SlackBytes / MiB));
     bool ok = true;
     qint64 idle = -1;
     qint64 worst = 0;

@@ -17,10 +17,20 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 QList<TMyStockRec> MyStocks;
 TMyStockForm *MyStockForm = nullptr;
 
 namespace {
+
+// A stock of the list is known by its code: six digits, as the window lets the user add.
+bool isStockCode(const QString &code)
+{
+    if (code.size() != TMyStockRec::CodeBytes)
+        return false;
+    return std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
 QWidget *messageOwner()
 {
@@ -93,13 +103,13 @@ bool ReadMyStocks(const QString &reply, QList<TMyStockRec> &records)
     records.clear();
     if (reply.trimmed().isEmpty())
         return false;
-    for (const QString &line : SplitLines(reply)) {
+    for (const QString &line : SplitLines(reply, TMyStockRec::MaxStocks)) {
         const QStringList fields = SplitFields(line);
         if (fields.isEmpty())
             continue;
         // A "FAIL" answer, or any line that is no stock, makes the whole answer unusable: a
         // list read up to it would silently lose the stocks after it.
-        if (fields.size() < 3) {
+        if (fields.size() < 3 || !isStockCode(fields.at(0))) {
             records.clear();
             return false;
         }

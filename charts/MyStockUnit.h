@@ -16,6 +16,8 @@ struct TMyStockRec
     static constexpr int CodeBytes = 6;
     static constexpr int NameBytes = 8;
     static constexpr int AddDateBytes = 10;
+    // The most stocks a list holds; the lines of an answer beyond them are not read.
+    static constexpr int MaxStocks = 1000;
 
     QString Code;      // without market prefix
     QString Name;
@@ -26,8 +28,9 @@ struct TMyStockRec
 extern QList<TMyStockRec> MyStocks;
 
 // The records of a "getmystockcode" answer, one a line of code, name and date (lines without
-// fields skipped). False, with no records, for an empty answer, a "FAIL" answer or any line
-// with fewer than three fields: the caller keeps the list it has.
+// fields skipped), at most MaxStocks of them. False, with no records, for an empty answer, a
+// "FAIL" answer or any line that is no stock (fewer than three fields, or a code that is not
+// six digits): the caller keeps the list it has.
 bool ReadMyStocks(const QString &reply, QList<TMyStockRec> &records);
 
 // The my-stocks window: created at start-up, kept for the run and shown modally whenever

@@ -1,10 +1,16 @@
 #include "MessageBox.h"
 
+#include "service/appserver.h"
+
 #include <QAbstractButton>
 #include <QPushButton>
 
 namespace MessageBox {
 namespace {
+
+// The longest text a box shows: messages often carry the service's own text, and a box laid
+// out around megabytes of it would freeze the window.
+constexpr qsizetype MaxTextLength = 1000;
 
 struct AdvanceAnswers
 {
@@ -50,7 +56,7 @@ QMessageBox::StandardButton answerInAdvance(const QMessageBox &box)
 QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
+    QMessageBox box(icon, title, BoundedText(text, MaxTextLength), buttons, parent);
     // Messages often carry the service's own text: show it as written, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);

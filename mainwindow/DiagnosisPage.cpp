@@ -33,9 +33,18 @@ namespace DiagnosisPage {
 
 std::optional<RatingCounts> ReadRatingCounts(const QString &reply)
 {
+    // Three short count texts ("12", or "暂无" for none); anything else is no rating reply.
+    constexpr qsizetype MaxCountLength = 16;
+    constexpr qsizetype MaxReplyLength = 1024;   // room for blanks and line ends around them
+    if (reply.size() > MaxReplyLength)
+        return std::nullopt;
     const QStringList fields = SplitFields(reply);
     if (fields.size() != 3)
         return std::nullopt;
+    for (const QString &field : fields) {
+        if (field.size() > MaxCountLength)
+            return std::nullopt;
+    }
     RatingCounts counts;
     for (int i = 0; i < 3; ++i) {
         counts.texts[size_t(i)] = fields.at(i);

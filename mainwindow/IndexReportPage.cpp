@@ -164,12 +164,12 @@ void TIndexReportPage::loadReports()
     ShowSoapStatus(mainFormWidget());
     const QString reply = CallSoap(QStringLiteral("getcontentlist2"),
                                    {UserInfo.UserName, UserInfo.Password, QStringLiteral("543"), QStringLiteral("1"),
-                                    QStringLiteral("40"), indexReportWhere(IndexOpinion, day)});
+                                    QString::number(ReportPageRows), indexReportWhere(IndexOpinion, day)});
     DpList->clear();
     HideSoapStatus();
     if (reply.trimmed().isEmpty())
         return;
-    const QStringList lines = SplitLines(reply);
+    const QStringList lines = SplitLines(reply, ReportHeaderLines + ReportPageRows);
     if (lines.size() < 2)
         return;
     if (!IsStatus(lines.at(0), QStringLiteral("OK"))) {

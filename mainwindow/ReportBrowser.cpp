@@ -224,7 +224,7 @@ bool ReportBrowser::LoadReportList(int kind, const QString &page, const QString 
     ShowSoapStatus(messageOwner());
     const QString reply = CallSoap(QStringLiteral("getcontentlist2"),
                                    {UserInfo.UserName, UserInfo.Password, QStringLiteral("543"), page,
-                                    QStringLiteral("40"), sentWhere});
+                                    QString::number(ReportPageRows), sentWhere});
     HideSoapStatus();
     return ShowReportReply(kind, reply);
 }
@@ -235,7 +235,8 @@ bool ReportBrowser::ShowReportReply(int kind, const QString &reply)
     if (reply.trimmed().isEmpty())
         return false;
 
-    const QStringList lines = SplitLines(reply);
+    // A page shows the rows it asked for; the rest of a longer answer is never split.
+    const QStringList lines = SplitLines(reply, ReportHeaderLines + ReportPageRows);
     if (lines.size() < 2)
         return false;
     if (!IsStatus(lines.at(0), QStringLiteral("OK"))) {

@@ -1,6 +1,7 @@
 #include "ReportRows.h"
 
 #include "ReportText.h"
+#include "service/appserver.h"
 
 #include <QFile>
 #include <QFont>
@@ -192,9 +193,11 @@ void styleActionCells(QTreeWidgetItem *row)
 QTreeWidgetItem *newReportRow(const QStringList &cells, const ReportRecord &record)
 {
     auto *row = new QTreeWidgetItem;
-    const QStringList all = cells + QStringList{record.type, record.id};
-    for (int column = 0; column < all.size(); ++column)
-        row->setText(column, all.at(column));
+    // The shown cells are cut; the type and the id, in hidden columns, stay the row's own.
+    for (int column = 0; column < cells.size(); ++column)
+        row->setText(column, BoundedText(cells.at(column), MaxCellLength));
+    row->setText(int(cells.size()), record.type);
+    row->setText(int(cells.size()) + 1, record.id);
     styleActionCells(row);
     const QString path = reportFilePath(record.title, record.type);
     const bool downloaded = !path.isEmpty() && QFile::exists(path);

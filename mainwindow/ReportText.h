@@ -16,6 +16,13 @@ struct ReportRecord
     QString guessindex;
 };
 
+// A report-list reply: a status line, a message, the page and the page count, then the rows.
+constexpr qsizetype ReportHeaderLines = 4;
+// The rows a report page asks for.
+constexpr int ReportPageRows = 40;
+// The longest text a list cell shows of the service's answer; longer texts are cut.
+constexpr qsizetype MaxCellLength = 255;
+
 // Reads a record line with the reply splitting rule; false when it has fewer than seven
 // fields (the record is then left as it was). The title loses its "(其它)"-style endings.
 bool readReportRecord(const QString &line, ReportRecord &record);

@@ -38,6 +38,11 @@ const QStringList PeriodDays{QStringLiteral("1"), QStringLiteral("3"), QStringLi
 const QStringList TabNames{QStringLiteral("Sb1Panel"), QStringLiteral("Sb2Panel"), QStringLiteral("Sb3Panel"),
                            QStringLiteral("SB4Panel"), QStringLiteral("SB5Panel"), QStringLiteral("SB6Panel")};
 constexpr int RankingFields = 10;
+// The most stocks a ranking list shows; a longer answer is read no further.
+constexpr qsizetype MaxRankingRows = 1000;
+// The rows the recommendation list asks for, after a ranking and for one stock.
+constexpr int CommendRows = 30;
+constexpr int StockReportRows = 200;
 constexpr int ProfitColumn = 9;
 constexpr int CountsColumn = 10;
 constexpr int DiagnoseColumn = 11;
@@ -95,8 +100,8 @@ std::optional<QStringList> rankingRow(const QString &line, int position)
         return std::nullopt;
     QStringList cells{QString::number(position + 1), fields.at(0).mid(2, 6)};
     for (int i = 1; i < RankingFields; ++i)
-        cells.append(fields.at(i));
-    cells << DiagnoseText << fields.at(0);
+        cells.append(BoundedText(fields.at(i), MaxCellLength));
+    cells << DiagnoseText << BoundedText(fields.at(0), MaxCellLength);
     return cells;
 }
 
@@ -300,7 +305,7 @@ bool TWhatBuyPage::buyday1Click(bool forced)
         return true;
     }
     list->clear();
-    const QStringList lines = SplitLines(reply);
+    const QStringList lines = SplitLines(reply, MaxRankingRows);
     bool complete = true;
     for (int i = 0; i < lines.size(); ++i) {
         if (lines.at(i).trimmed().isEmpty())
@@ -329,14 +334,14 @@ void TWhatBuyPage::commendbuyClick(bool buy)
                               : QStringLiteral("(pjtype='卖出A')or(pjtype='卖出B')or(pjtype='卖出')");
     const QString reply = CallSoap(QStringLiteral("getcontentlist2"), {UserInfo.UserName, UserInfo.Password,
                                                                        QStringLiteral("543"), QStringLiteral("1"),
-                                                                       QStringLiteral("30"), where});
-    fillCommendList(reply);
+                                                                       QString::number(CommendRows), where});
+    fillCommendList(reply, CommendRows);
     HideSoapStatus();
 }
 
-void TWhatBuyPage::fillCommendList(const QString &reply)
+void TWhatBuyPage::fillCommendList(const QString &reply, int rowsAsked)
 {
-    const QStringList lines = SplitLines(reply);
+    const QStringList lines = SplitLines(reply, ReportHeaderLines + rowsAsked);
     if (lines.size() < 2)
         return;
     if (!IsStatus(lines.at(0), QStringLiteral("OK"))) {
@@ -391,9 +396,9 @@ void TWhatBuyPage::SBList2MouseDown(QTreeWidget *list, const QPoint &position)
     const QString counts = row->text(CountsColumn);
     const QString reply = CallSoap(QStringLiteral("getcontentlist2"), {UserInfo.UserName, UserInfo.Password,
                                                                        QStringLiteral("543"), QStringLiteral("1"),
-                                                                       QStringLiteral("200"), where});
+                                                                       QString::number(StockReportRows), where});
     showRatingChart(counts);
-    fillCommendList(reply);
+    fillCommendList(reply, StockReportRows);
     HideSoapStatus();
 }
 

@@ -72,7 +72,8 @@ private:
     void SBList2MouseDown(QTreeWidget *list, const QPoint &position);
     void showRatingChart(const QString &counts);
     void clearRatingChart();
-    void fillCommendList(const QString &reply);
+    // Shows at most rowsAsked rows, the number the request asked for.
+    void fillCommendList(const QString &reply, int rowsAsked);
     void addRankingColumns(QTreeWidget *list);
 
     // The ranking lists' viewports, which this object watches. Compared by address only: events

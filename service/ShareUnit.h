@@ -16,10 +16,14 @@ struct TSysInfo
 
 extern TSysInfo SysInfo;
 
+// The longest reply text a call hands back, in code page 936 bytes: the call's reply buffer. A
+// longer reply is a failed request, as if empty.
+constexpr qsizetype ReplyBufferBytes = 2'048'000;
+
 // The one service call. Main thread only. Runs the operation on its own request thread,
 // keeps the main thread's events flowing while it waits and returns the reply text; an empty
 // text is the only failure signal (network error, time-out, fault, unknown operation, too
-// few parameters, empty answer). params: user name and password first, then the
+// few parameters, empty answer, a reply longer than ReplyBufferBytes). params: user name and password first, then the
 // operation's own parameters in the order of the interface.
 QString CallSoap(const QString &operation, const QStringList &params);
 

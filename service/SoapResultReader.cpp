@@ -165,8 +165,11 @@ void TSoapResultReader::addText()
 {
     if (m_skipUntil != 0)
         return;
-    if (m_state == State::InResult)
+    if (m_state == State::InResult) {
         m_result += m_xml.text();
+        if (m_result.size() > MaxResultLength)
+            unreadable(QStringLiteral("a result longer than %1 characters").arg(MaxResultLength));
+    }
     else if (m_state == State::InFault && m_faultField)
         *m_faultField += m_xml.text();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ShareUnit.h"
 #include "XmlContentTracker.h"
 
 #include <QByteArray>
@@ -10,11 +11,15 @@
 // keeping the bytes: only the result text grows. (The XML reader keeps a run of text whole until
 // it ends; where the bytes received end in text, an empty comment makes it hand the text over,
 // so that a long result is not held twice.) Nesting deeper than MaxDepth makes the answer
-// unreadable, so a hostile answer can neither exhaust the stack nor hide a huge tree.
+// unreadable, so a hostile answer can neither exhaust the stack nor hide a huge tree; so does a
+// result longer than MaxResultLength.
 class TSoapResultReader
 {
 public:
     static constexpr int MaxDepth = 256;
+    // A result of more characters cannot fit the reply buffer (a character takes at least one
+    // byte there, a pair of surrogates at least one), so reading stops at once.
+    static constexpr qsizetype MaxResultLength = 2 * ReplyBufferBytes;
 
     // Reads as far as the bytes given so far allow. Throws Error on a SOAP fault or on an
     // answer that cannot be read (malformed, too deeply nested, no envelope).

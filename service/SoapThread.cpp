@@ -3,6 +3,7 @@
 #include "ServiceDescription.h"
 #include "appserver.h"
 #include "platform/Error.h"
+#include "platform/Gbk.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -206,7 +207,10 @@ QString TSoapThread::exchange(const TSoapRequest &request)
         // The answer is read as it arrives: its bytes are never held whole, only the result.
         fetch(operationParts.post, &envelope, g_exchangeDeadlineMs,
               [this](const QByteArray &piece) { m_reader.addData(piece); });
-        return m_reader.finish();
+        QString result = m_reader.finish();
+        if (Gbk::byteLength(result) > ReplyBufferBytes)
+            throw Error(QStringLiteral("the reply is longer than %1 bytes").arg(ReplyBufferBytes));
+        return result;
     } catch (const Error &) {
         // The description may have changed (a new endpoint): read it again next time.
         TServiceDescription::forget(request.DescriptionUrl);
@@ -273,8 +277,8 @@ void TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBo
         while (failure.isEmpty() && reply->bytesAvailable() > 0) {
             const QByteArray piece = reply->read(ReadBufferBytes);
             received += piece.size();
-            if (received > MaxReplyBytes) {
-                fail(QStringLiteral("the answer is larger than %1 bytes").arg(MaxReplyBytes));
+            if (received > MaxAnswerBytes) {
+                fail(QStringLiteral("the answer is larger than %1 bytes").arg(MaxAnswerBytes));
                 return;
             }
             // The page of a refused login (to the service or the proxy) is no answer; Qt ends
@@ -301,8 +305,8 @@ void TSoapThread::fetch(const QNetworkRequest &request, const QByteArray *postBo
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &loop, [&] {
         // Qt passes the limit on to its network thread only once the answer has begun there.
         reply->setReadBufferSize(ReadBufferBytes);
-        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxReplyBytes)
-            fail(QStringLiteral("the answer announces more than %1 bytes").arg(MaxReplyBytes));
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxAnswerBytes)
+            fail(QStringLiteral("the answer announces more than %1 bytes").arg(MaxAnswerBytes));
     });
     deadline.start(deadlineMs);
     if (!reply->isFinished())

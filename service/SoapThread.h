@@ -35,8 +35,11 @@ class TSoapThread : public QThread
     Q_OBJECT
 public:
     static constexpr int TimeoutMs = 30000;
-    // A longer answer counts as a failure, so that a broken server cannot exhaust memory.
-    static constexpr qint64 MaxReplyBytes = 64 * 1024 * 1024;
+    // The longest SOAP answer read. A reply text of ReplyBufferBytes may grow on the wire by
+    // XML escaping (one byte '"' becomes the six of "&quot;") and UTF-8 (two bytes of a Chinese
+    // character become three), so six times the buffer and room for the envelope hold every
+    // legal answer; a longer one counts as a failure and is not read further.
+    static constexpr qint64 MaxAnswerBytes = 6 * qint64(ReplyBufferBytes) + 64 * 1024;
     // The longest the description may take to arrive whole: the system's own limit.
     static constexpr int DescriptionTimeoutMs = 60000;
     // How much of an answer Qt may buffer before the worker has read it.
@@ -76,7 +79,7 @@ private:
     QString exchange(const TSoapRequest &request);
     QByteArray fetchDescription(const QString &url);
     // Sends the request and hands each piece of the answer to consume as it arrives; throws
-    // Error when the exchange fails, passes its deadline or exceeds MaxReplyBytes, and passes
+    // Error when the exchange fails, passes its deadline or exceeds MaxAnswerBytes, and passes
     // on what consume throws.
     void fetch(const QNetworkRequest &request, const QByteArray *postBody, int deadlineMs,
                const std::function<void(const QByteArray &piece)> &consume);

@@ -141,6 +141,28 @@ QStringList SplitLines(const QString &reply)
     return items;
 }
 
+QStringList SplitLines(const QString &reply, qsizetype maxLines)
+{
+    QList<QStringView> views;
+    SplitTextViews(QString(Cr), reply, views);
+    QStringList items;
+    const qsizetype count = qMin(views.size(), qMax(maxLines, qsizetype(0)));
+    items.reserve(count);
+    for (qsizetype i = 0; i < count; ++i)
+        items.append(views.at(i).toString());
+    return items;
+}
+
+QString BoundedText(const QString &text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength || maxLength < 1)
+        return text.size() <= maxLength ? text : QString();
+    qsizetype keep = maxLength - 1;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}
+
 QStringList SplitFields(const QString &line)
 {
     QStringList items;

@@ -34,6 +34,8 @@ void SplitText(const QString &separators, const QString &text, QStringList &item
 void SplitTextViews(QStringView separators, QStringView text, QList<QStringView> &items);
 
 QStringList SplitLines(const QString &reply);    // separator CR (and LF)
+// The first maxLines lines only: a reader that can use no more never builds the rest.
+QStringList SplitLines(const QString &reply, qsizetype maxLines);
 QStringList SplitFields(const QString &line);    // separator "|"
 QStringList SplitRows(const QString &text);      // separator "^"
 QStringList SplitValues(const QString &text);    // separator ","
@@ -43,6 +45,10 @@ QStringList SplitPlainLines(const QString &text);
 // True when the status line equals status ("OK", "FAIL", "QUERY", "TEXT", "FILE") after
 // upper-casing its ASCII letters.
 bool IsStatus(const QString &line, const QString &status);
+
+// The text cut to at most maxLength characters (never inside a surrogate pair), its end marked
+// with "…" when cut: for service text shown in a cell, a label or a message box.
+QString BoundedText(const QString &text, qsizetype maxLength);
 
 // Upper- or lower-cases ASCII letters only, leaving every other character as it is.
 QString AsciiUpper(const QString &text);

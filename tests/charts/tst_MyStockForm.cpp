@@ -239,6 +239,8 @@ private slots:
         QTest::newRow("malformed line before a stock") << QStringLiteral("000001|平安银行|2024-01-03\r600519|茅台\r600036|招商银行|2024-01-02")
                                                        << false << QStringList();
         QTest::newRow("empty") << QStringLiteral(" ") << false << QStringList();
+        QTest::newRow("a code that is no stock") << QStringLiteral("600036|招商银行|2024-01-02\rabc|def|notadate")
+                                                 << false << QStringList();
     }
 
     void replyReading()

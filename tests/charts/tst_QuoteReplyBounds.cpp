@@ -29,6 +29,9 @@ const QDateTime Now(QDate(2026, 12, 11), QTime(15, 10));
 const QString Stock = QStringLiteral("SH600000");
 const QByteArray Name = Gbk::encode(QStringLiteral("浦发银行"));
 constexpr qint64 BombBytes = qint64(250) * 1000 * 1000;
+// Past what a day reply may unpack to, yet packed within the reply buffer, so that the
+// day reader itself must refuse it.
+constexpr qint64 DayBombBytes = qint64(100) * 1000 * 1000;
 // A legal field at its longest: 47 characters (a Single's range in decimals, a sign and six
 // decimals), followed by its separator.
 constexpr int LongestField = 47;
@@ -187,7 +190,7 @@ void TestQuoteReplyBounds::replies_data()
     QTest::newRow("minute bomb") << Operation::Minute << packedRepeat(firstMinutes, '^' + minuteRow(4), BombBytes) << false;
 
     QTest::newRow("day reply") << Operation::Day << packed(dayRow("2026-12-10") + '^' + dayRow("2026-12-11")) << true;
-    QTest::newRow("day bomb") << Operation::Day << packedRepeat(dayRow("2026-12-10"), '^' + dayRow("2026-12-11"), BombBytes)
+    QTest::newRow("day bomb") << Operation::Day << packedRepeat(dayRow("2026-12-10"), '^' + dayRow("2026-12-11"), DayBombBytes)
                               << false;
 }
 

@@ -17,7 +17,8 @@ private slots:
     void trickleEndsAtTheDeadline_data();
     void trickleEndsAtTheDeadline();
     void endlessBodyStopsAtTheCap();
-    void bigResultArrivesWhole();
+    void replyBuffer_data();
+    void replyBuffer();
     void garbageIsEmptyReply();
 
 private:
@@ -94,19 +95,48 @@ void TestHostileAnswers::endlessBodyStopsAtTheCap()
     // client leaves, which grows with the machine's load; the client's own peak memory is
     // measured by bench_hostile_memory.
     constexpr qint64 slack = 128 * 1024 * 1024;
-    QVERIFY2(server.answerBytesSent() <= TSoapThread::MaxReplyBytes + slack,
+    // The result the body opens outgrows the reply buffer before the answer outgrows its own bound.
+    QVERIFY2(server.answerBytesSent() <= TSoapThread::MaxAnswerBytes + slack,
              qPrintable(QString::number(server.answerBytesSent())));
-    QVERIFY(server.answerBytesSent() > TSoapThread::MaxReplyBytes);
+    QVERIFY(server.answerBytesSent() > TSoapResultReader::MaxResultLength);
 }
 
-void TestHostileAnswers::bigResultArrivesWhole()
+void TestHostileAnswers::replyBuffer_data()
 {
-    // Read in many pieces, the result comes out whole.
-    HostileServer server(HostileServer::Answer::BigResult);
-    server.setResultBytes(10'000'000);
+    QTest::addColumn<QByteArray>("unit");      // as written into the answer
+    QTest::addColumn<QString>("character");    // what it reads as
+    QTest::addColumn<int>("bytesEach");        // in code page 936
+    QTest::addColumn<int>("extra");            // characters beyond what fills the buffer
+    QTest::addColumn<bool>("arrives");
+    // Read in many pieces, a reply that fills the buffer comes out whole; one more byte fails.
+    QTest::newRow("letters, full") << QByteArray("A") << "A" << 1 << 0 << true;
+    QTest::newRow("letters, one over") << QByteArray("A") << "A" << 1 << 1 << false;
+    // Chinese characters take two bytes in the buffer and three on the wire.
+    QTest::newRow("chinese, full") << QByteArray("中") << "中" << 2 << 0 << true;
+    QTest::newRow("chinese, one over") << QByteArray("中") << "中" << 2 << 1 << false;
+    // The most an escape makes of one byte: every legal reply fits the answer's own bound.
+    QTest::newRow("escaped quotes, full") << QByteArray("&quot;") << "\"" << 1 << 0 << true;
+    QTest::newRow("escaped quotes, one over") << QByteArray("&quot;") << "\"" << 1 << 1 << false;
+}
+
+void TestHostileAnswers::replyBuffer()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(QString, character);
+    QFETCH(int, bytesEach);
+    QFETCH(int, extra);
+    QFETCH(bool, arrives);
+    const qsizetype count = ReplyBufferBytes / bytesEach + extra;
+    HostileServer server(HostileServer::Answer::Result);
+    server.setResult(unit.repeated(count));
     const QString reply = callThrough(server);
-    QCOMPARE(reply.size(), 10'000'000);
-    QCOMPARE(reply.count(u'A'), 10'000'000);
+    QCOMPARE(server.requestsAnswered(), 1);
+    if (arrives) {
+        QCOMPARE(reply.size(), count);
+        QCOMPARE(reply.count(character), count);
+    } else {
+        QCOMPARE(reply, QString());
+    }
 }
 
 void TestHostileAnswers::garbageIsEmptyReply()
