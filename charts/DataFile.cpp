@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <QFile>
+#include <QHash>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -18,6 +19,28 @@ quint16 firstWord(const void *record)
     quint16 word = 0;
     std::memcpy(&word, record, sizeof word);
     return word;
+}
+
+// Stocks whose days are held in memory at most: each holds at most the days a reply can bring.
+constexpr int UncachedStocks = 8;
+
+QHash<QString, QByteArray> &uncachedStore()
+{
+    static QHash<QString, QByteArray> store;
+    return store;
+}
+
+QString uncachedKey(const QString &code, const QString &period)
+{
+    return code.trimmed() + u'\n' + period.trimmed();
+}
+
+std::optional<QByteArray> uncachedDays(const QString &code, const QString &period)
+{
+    const auto found = uncachedStore().constFind(uncachedKey(code, period));
+    if (found == uncachedStore().constEnd())
+        return std::nullopt;
+    return *found;
 }
 
 } // namespace
@@ -104,7 +127,10 @@ TDataFile::TDataFile(const QString &Code, const QString &Period)
 {
     // Loaded here rather than in the base constructor, where the file name and record size of
     // this class would not yet be in force.
-    LoadFromFile(GetFileName());
+    if (NamesCacheFile(FCode))
+        LoadFromFile(GetFileName());
+    else
+        FStream = uncachedDays(FCode, FPeriod);
 }
 
 QString TDataFile::GetFileName() const
@@ -322,6 +348,8 @@ bool copyLeading(QFile &from, qint64 bytes, CacheTemporaryFile &to)
 
 bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
 {
+    if (fileName.isEmpty())
+        return false;
     // A temporary file beside it, renamed over it: a crash leaves the old file or the new one,
     // never a cut one.
     CacheTemporaryFile file(fileName);
@@ -349,7 +377,7 @@ DayFileTail ReadDayFileTail(const QString &fileName)
 
 bool ReplaceDayFileTail(const QString &fileName, int kept, const QList<TDayData> &records)
 {
-    if (kept < 0)
+    if (kept < 0 || fileName.isEmpty())
         return false;
     const qint64 keptBytes = qint64(kept) * qint64(sizeof(TDayData));
     QFile old(fileName);
@@ -389,7 +417,28 @@ bool WriteDayFile(const QString &fileName, const QList<TDayData> &days)
     return ReplaceCacheFile(fileName, bytesOf(days));
 }
 
+bool NamesCacheFile(const QString &code)
+{
+    if (code.isEmpty())
+        return false;
+    return std::all_of(code.cbegin(), code.cend(), [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    });
+}
+
 QString CacheFileName(const QString &code, const QString &extension)
 {
+    if (!NamesCacheFile(code))
+        return {};
     return AppPath + QStringLiteral("Data/kdata/") + code + QLatin1Char('.') + extension;
+}
+
+void KeepUncachedDays(const QString &code, const QString &period, const QList<TDayData> &days)
+{
+    QHash<QString, QByteArray> &store = uncachedStore();
+    const QString key = uncachedKey(code, period);
+    if (!store.contains(key) && store.size() >= UncachedStocks)
+        store.erase(store.begin());
+    store.insert(key, QByteArray(reinterpret_cast<const char *>(days.constData()),
+                                 days.size() * qsizetype(sizeof(TDayData))));
 }

@@ -76,8 +76,9 @@ protected:
 class TDataFile final : public TBaseDataFile, public IDataFile
 {
 public:
-    // Trims code and period, then reads AppPath + "Data/kdata/" + code + "." + period whole.
-    // Throws Error when the file exists but cannot be read.
+    // Trims code and period, then reads AppPath + "Data/kdata/" + code + "." + period whole
+    // (for a code that names no cache file, the days kept by KeepUncachedDays). Throws Error
+    // when the file exists but cannot be read.
     TDataFile(const QString &Code, const QString &Period);
 
     QString GetFileName() const override;
@@ -127,5 +128,14 @@ DayFileTail ReadDayFileTail(const QString &fileName);
 // old file as it was, when it holds fewer than `kept` whole records or the write failed.
 bool ReplaceDayFileTail(const QString &fileName, int kept, const QList<TDayData> &records);
 
-// AppPath + "Data/kdata/" + code + "." + extension.
+// A code names a cache file only when it is ASCII letters and digits, as every market's codes
+// are; any other code from the service could lead the name out of the cache folder.
+bool NamesCacheFile(const QString &code);
+// AppPath + "Data/kdata/" + code + "." + extension; empty when the code names no cache file.
+// Every reader and writer above takes an empty name as a file that is not there and cannot be
+// written.
 QString CacheFileName(const QString &code, const QString &extension);
+
+// The day records of a stock whose code names no cache file, held for the run in the file's
+// place: a TDataFile of that code and period holds these bytes.
+void KeepUncachedDays(const QString &code, const QString &period, const QList<TDayData> &days);

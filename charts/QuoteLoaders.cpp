@@ -111,8 +111,14 @@ bool TakeDayReply(const QString &Code, const QString &Period, const DayFileTail 
         last, held.last ? &*held.last : nullptr, UnpackReply(reply, QuoteRows::MaxDayReplyBytes));
     if (!records)
         return false;
+    const QString file = CacheFileName(Code, Period);
+    if (file.isEmpty()) {
+        // No file to hold the days: asked for from the first, they are held in memory whole.
+        KeepUncachedDays(Code, Period, *records);
+        return true;
+    }
     // A missing cache folder or a locked file: nothing is written, and nothing said.
-    ReplaceDayFileTail(CacheFileName(Code, Period), last, *records);
+    ReplaceDayFileTail(file, last, *records);
     return true;
 }
 

@@ -9,7 +9,7 @@
 #include "service/ServiceHost.h"
 #include "service/ShareUnit.h"
 #include "SoapStatusUnit.h"
-#include "service/StringZip.h"
+#include "service/CodeTable.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"
 #include "service/myFun.h"
@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 
 #include <memory>
@@ -300,11 +299,8 @@ void TLoginForm::RefreshCodeTable(const QString &fileName, const QString &kind)
     HideBusy();
     if (reply.isEmpty())
         return;
-    const QByteArray table = ZipString(reply.toUtf8(), false);
-    // Written aside and then put in place: a failed write leaves the old table as it was.
-    QSaveFile out(path);
-    if (out.open(QIODevice::WriteOnly) && out.write(table) == table.size())
-        out.commit();
+    // A table that would not load, or that cannot be written, leaves the old one in place.
+    StoreCodeTableReply(path, reply);
 }
 
 void TLoginForm::ShowBusy()

@@ -3,9 +3,11 @@
 #include "appserver.h"
 #include "platform/AppPath.h"
 #include "platform/Gbk.h"
+#include "StringZip.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 TarrayRecord CodeTable;
 TarrayRecord HKCodeTable;
@@ -49,18 +51,10 @@ TCodeRecord recordOf(const QStringList &fields)
     return record;
 }
 
-bool loadTable(const QString &fileName, TarrayRecord &table)
+// Fills the table from a table file's bytes; false at the first row with some but not all
+// fields, the rows read so far kept.
+bool fillTable(const QStringList &rows, TarrayRecord &table)
 {
-    const QString path = AppPath + fileName;
-    if (!QFileInfo::exists(path))
-        return false;
-
-    QByteArray bytes;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-
-    const QStringList rows = SplitLines(Gbk::decode(bytes));
     table.clear();
     table.resize(rows.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -73,6 +67,19 @@ bool loadTable(const QString &fileName, TarrayRecord &table)
         table[i] = recordOf(fields);
     }
     return true;
+}
+
+bool loadTable(const QString &fileName, TarrayRecord &table)
+{
+    const QString path = AppPath + fileName;
+    if (!QFileInfo::exists(path))
+        return false;
+
+    QByteArray bytes;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    return fillTable(SplitLines(Gbk::decode(bytes)), table);
 }
 
 const QString *fieldNamed(const TCodeRecord &record, const QString &key)
@@ -123,6 +130,32 @@ void FindCode(const QString &value, const QString &key, TCodeRecord &rec)
 void FindHKCode(const QString &value, const QString &key, TCodeRecord &rec)
 {
     findIn(HKCodeTable, value, key, rec);
+}
+
+bool LoadsAsCodeTable(const QByteArray &bytes)
+{
+    if (bytes.size() > MaxCodeTableBytes)
+        return false;
+    const QStringList rows = SplitLines(Gbk::decode(bytes));
+    if (rows.size() > MaxCodeTableRows)
+        return false;
+    TarrayRecord table;
+    return fillTable(rows, table);
+}
+
+bool StoreCodeTableReply(const QString &path, const QString &reply)
+{
+    QByteArray table;
+    try {
+        table = ZipString(reply.toUtf8(), false, MaxCodeTableBytes);
+    } catch (const UnpackLimitError &) {
+        return false;
+    }
+    // A table that would not load never costs the user the one that does.
+    if (!LoadsAsCodeTable(table))
+        return false;
+    QSaveFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(table) == table.size() && out.commit();
 }
 
 QString GetShortPath(const QString &path)

@@ -23,6 +23,22 @@ extern TarrayRecord HKCodeTable;   // Hong Kong, from "codetablehk.dat"
 bool LoadCodeTable();
 bool LoadHKCodeTable();
 
+// What a code table can be: the real tables hold a few thousand stocks, so 50,000 rows leave
+// room to grow, each at most as long as the record's fields, their separators and CR LF.
+constexpr qsizetype MaxCodeTableRows = 50'000;
+constexpr qsizetype LongestCodeTableRow = 2 + 8 + 6 + 8 + 20 + 4 + 2;
+constexpr qsizetype MaxCodeTableBytes = MaxCodeTableRows * LongestCodeTableRow;
+
+// Whether the bytes, as a table file, would load (the rules of LoadCodeTable) within the bounds
+// above.
+bool LoadsAsCodeTable(const QByteArray &bytes);
+// Takes the service's packed code-table reply into the table file at path: the unpacked bytes
+// replace the file whole (written beside it, then renamed over it) when they load as a code
+// table. False, the file as it was, when they do not, when they unpack beyond
+// MaxCodeTableBytes or when the file cannot be written. Throws Error when the reply is not
+// valid packed data.
+bool StoreCodeTableReply(const QString &path, const QString &reply);
+
 // The first record whose field named by key ("code", "simcode", "code2", "name"; any case)
 // equals value exactly; when none matches only rec.code is emptied.
 void FindCode(const QString &value, const QString &key, TCodeRecord &rec);

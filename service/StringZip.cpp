@@ -77,7 +77,7 @@ QByteArray inflateAll(const QByteArray &source, qsizetype maxUnpacked)
         }
         if (used > maxUnpacked) {
             inflateEnd(&stream);
-            throw Error(beyondMessage(maxUnpacked));
+            throw UnpackLimitError(beyondMessage(maxUnpacked));
         }
         // No progress with input left to read means the stream ended before its end marker.
         if (stream.avail_out != 0 && stream.avail_in == 0) {
@@ -87,7 +87,7 @@ QByteArray inflateAll(const QByteArray &source, qsizetype maxUnpacked)
     }
     inflateEnd(&stream);
     if (used > maxUnpacked)
-        throw Error(beyondMessage(maxUnpacked));
+        throw UnpackLimitError(beyondMessage(maxUnpacked));
     dest.truncate(used);
     return dest;
 }

@@ -1,11 +1,21 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QByteArray>
 #include <QString>
 
 // Packs and unpacks the service's packed replies: Base64 text of a zlib stream whose content
 // is code page 936 text. Throws Error on malformed Base64, bad or truncated zlib data, or an
 // unpacked size beyond the limit the caller gives.
+
+// A packed stream refused because it unpacks beyond the caller's limit (it may be valid
+// otherwise): callers that treat such a reply as no reply tell it from malformed data.
+class UnpackLimitError : public Error
+{
+public:
+    using Error::Error;
+};
 
 // The limit where the caller knows no better: no reply of the service comes near it.
 constexpr qsizetype MaxUnpackedSize = qsizetype(256) * 1024 * 1024;

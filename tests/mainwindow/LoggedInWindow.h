@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 struct LoggedInWindow
@@ -36,7 +37,8 @@ struct LoggedInWindow
     }
 
     // False when the demo did not start, the login failed or the window did not show.
-    bool start(const QDateTime &now)
+    // beforeLogin may set the demo up for the login (false: it failed).
+    bool start(const QDateTime &now, const std::function<bool(DemoService &)> &beforeLogin = {})
     {
         ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
         Clock::setFixed(now);
@@ -48,6 +50,8 @@ struct LoggedInWindow
         if (!QDir().mkpath(folder->file(QStringLiteral("Data/kdata"))))
             return false;
         answers = std::make_unique<MessageBoxAnswers>();
+        if (beforeLogin && !beforeLogin(*demo))
+            return false;
 
         // The login dialog fetches the demo's full code tables.
         form = std::make_unique<TMainForm>();

@@ -5,17 +5,22 @@
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
 #include "service/CodeTable.h"
+#include "service/StringZip.h"
 #include "service/UserInfo.h"
+#include "service/appserver.h"
 #include "support/DemoService.h"
 #include "support/EventLoopWait.h"
 #include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/PackedRepeat.h"
 #include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -53,6 +58,8 @@ private slots:
     void loginShowsHomePageAndClosingAsks();
     void unloadableCodeTableWarnsOnceTimersOff_data();
     void unloadableCodeTableWarnsOnceTimersOff();
+    void badCodeTableReplyKeepsGoodTable_data();
+    void badCodeTableReplyKeepsGoodTable();
     void closingBeforeLoginAsksNothing();
     void accountRefresh_data();
     void accountRefresh();
@@ -199,6 +206,66 @@ void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
     QVERIFY(!window.Userinfotimer->isActive());
     QVERIFY(HKCodeTable.isEmpty());   // loaded only after the first table
     QCOMPARE(window.ShIndexText->text(), QStringLiteral("0.00 0.00"));
+}
+
+void TestMainUnit::badCodeTableReplyKeepsGoodTable_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<bool>("replaces");
+
+    // A row at its longest: every field at its capacity, then CR LF.
+    const QByteArray longest = "SH|SH600001|600001|SH600001|ABCDEFGHIJKLMNOPQRST\r\n";
+    QCOMPARE(longest.size(), LongestCodeTableRow);
+
+    QTest::newRow("good table") << packed(codeTableRows({QStringLiteral("SZ|SZ000002|000002|000002|万科Ａ")})) << true;
+    QTest::newRow("row with too few fields") << packed("SH|SH600000|600000\r") << false;
+    QTest::newRow("longest rows up to the bound") << packedRepeat({}, longest, MaxCodeTableBytes) << true;
+    // The same rows and one blank row more: one byte beyond the bound.
+    QTest::newRow("one byte beyond the bound") << packedRepeat("\n", longest, MaxCodeTableBytes + 1) << false;
+    QTest::newRow("tiny rows beyond the row bound") << packedRepeat({}, "1|2|3|4|5\r", MaxCodeTableBytes) << false;
+    QTest::newRow("one field up to the bound") << packedRepeat({}, "x", MaxCodeTableBytes) << false;
+    QTest::newRow("bomb of 250 MB") << packedRepeat({}, longest, qint64(250) * 1000 * 1000) << false;
+}
+
+void TestMainUnit::badCodeTableReplyKeepsGoodTable()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(bool, replaces);
+    const auto folder = freshFolder();
+    writeCodeTables(*folder);
+    const QString path = folder->file(QStringLiteral("codetable.dat"));
+    const QByteArray good = folder->readFile(QStringLiteral("codetable.dat"));
+    // Old enough to be fetched again at this login.
+    const QDateTime written = QDateTime::currentDateTime().addSecs(-3 * 3600);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
+    }
+    QVERIFY(m_demo->setOverride(QStringLiteral("getstocklist4type"), QString::fromLatin1(reply), 1));
+    const int fetches = m_demo->callCount(QStringLiteral("getstocklist4type"));
+
+    TMainForm window;
+    LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
+    MessageBoxAnswers answers;
+    window.show();
+    QVERIFY(handlePostedEvents());
+
+    QVERIFY(LoggedIn);
+    QCOMPARE(m_demo->callCount(QStringLiteral("getstocklist4type")), fetches + 1);
+    QCOMPARE(answers.texts(), QStringList());
+    QVERIFY(window.UpdateIndexTimer->isActive());
+    if (replaces) {
+        const QByteArray table = ZipString(reply, false);
+        QCOMPARE(folder->readFile(QStringLiteral("codetable.dat")), table);
+        QCOMPARE(CodeTable.size(), SplitLines(Gbk::decode(table)).size());
+    } else {
+        // The good table, byte for byte and as old as it was, so the next login asks again.
+        QCOMPARE(folder->readFile(QStringLiteral("codetable.dat")), good);
+        QCOMPARE(QFileInfo(path).lastModified(), written);
+        QCOMPARE(CodeTable.size(), 2);
+        QCOMPARE(CodeTable.at(0).code, QStringLiteral("SH600000"));
+    }
 }
 
 void TestMainUnit::closingBeforeLoginAsksNothing()

@@ -1,0 +1,144 @@
+// What a code-table reply costs the window at login: the time the main thread spends taking the
+// reply into the table file (the login's step) and loading the file (the main window's step),
+// and the resident memory that this adds at its peak. Each case runs in a child process of its
+// own, which makes the reply first and then measures from the peak reached so far (VmHWM); a
+// normal table of 5,000 stocks is the baseline.
+//
+// Goal: a reply within the code-table bound stalls the window at most 0.5 s in either step and
+// adds at most 300 MB at its peak; a reply beyond it costs no more.
+
+#include "platform/AppPath.h"
+#include "service/CodeTable.h"
+#include "support/BenchGoal.h"
+#include "support/PackedRepeat.h"
+#include "support/TempProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr qint64 MB = 1000 * 1000;
+constexpr qint64 StallGoalMs = 500;
+constexpr qint64 PeakGoalBytes = 300 * MB;
+
+// A row at its longest: every field at its capacity, then CR LF.
+const QByteArray LongestRow = "SH|SH600001|600001|SH600001|ABCDEFGHIJKLMNOPQRST\r\n";
+
+struct Case
+{
+    const char *name;
+    QByteArray (*reply)();
+};
+
+const Case Cases[] = {
+    {"normal table, 5,000 rows", [] { return packedRepeat({}, LongestRow, 5000 * LongestCodeTableRow); }},
+    {"longest rows up to the bound", [] { return packedRepeat({}, LongestRow, MaxCodeTableBytes); }},
+    {"tiny rows up to the bound", [] { return packedRepeat({}, "1|2|3|4|5\r", MaxCodeTableBytes); }},
+    {"one field up to the bound", [] { return packedRepeat({}, "x", MaxCodeTableBytes); }},
+    {"250 MB bomb", [] { return packedRepeat({}, LongestRow, 250 * MB); }},
+};
+
+qint64 peakResidentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return -1;
+}
+
+// The child: one reply taken in and the table loaded; prints the peak added, both times in
+// milliseconds, whether the file was replaced and the rows loaded.
+int runCase(int index)
+{
+    const TempProgramFolder folder;
+    folder.writeFile(QStringLiteral("codetable.dat"), "SH|SH600000|600000|600000|PFYH\r");
+    const QString reply = QString::fromLatin1(Cases[index].reply());
+    const qint64 before = peakResidentBytes();
+
+    QElapsedTimer clock;
+    clock.start();
+    const bool stored = StoreCodeTableReply(folder.file(QStringLiteral("codetable.dat")), reply);
+    const qint64 storeMs = clock.restart();
+    const bool loaded = LoadCodeTable();
+    const qint64 loadMs = clock.elapsed();
+
+    std::printf("%lld %lld %lld %d %lld\n", static_cast<long long>(peakResidentBytes() - before),
+                static_cast<long long>(storeMs), static_cast<long long>(loadMs), stored ? 1 : 0,
+                static_cast<long long>(loaded ? CodeTable.size() : -1));
+    return 0;
+}
+
+struct Measurement
+{
+    bool finished = false;
+    qint64 added = 0;
+    qint64 storeMs = 0;
+    qint64 loadMs = 0;
+    bool stored = false;
+    qint64 rows = 0;
+};
+
+Measurement measure(int index)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QString::number(index)});
+    Measurement m;
+    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return m;
+    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    if (fields.size() != 5)
+        return m;
+    m.finished = true;
+    m.added = fields.at(0).toLongLong();
+    m.storeMs = fields.at(1).toLongLong();
+    m.loadMs = fields.at(2).toLongLong();
+    m.stored = fields.at(3) == "1";
+    m.rows = fields.at(4).toLongLong();
+    return m;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--case") == 0)
+        return runCase(std::atoi(argv[2]));
+
+    std::printf("code-table bound: %lld rows, %lld bytes\n", static_cast<long long>(MaxCodeTableRows),
+                static_cast<long long>(MaxCodeTableBytes));
+    bool ok = true;
+    qint64 worstStall = 0;
+    qint64 worstAdded = 0;
+    for (int i = 0; i < int(std::size(Cases)); ++i) {
+        const Measurement m = measure(i);
+        if (!m.finished) {
+            std::printf("%-30s did not finish (crashed or hung)\n", Cases[i].name);
+            ok = false;
+            continue;
+        }
+        const qint64 stall = std::max(m.storeMs, m.loadMs);
+        worstStall = std::max(worstStall, stall);
+        worstAdded = std::max(worstAdded, m.added);
+        const bool within = stall <= StallGoalMs && m.added <= PeakGoalBytes;
+        ok = ok && within;
+        std::printf("%-30s take %4lld ms  load %4lld ms  peak +%6.1f MB  %s, %lld rows loaded  %s\n", Cases[i].name,
+                    static_cast<long long>(m.storeMs), static_cast<long long>(m.loadMs), double(m.added) / MB,
+                    m.stored ? "replaced" : "kept", static_cast<long long>(m.rows), within ? "ok" : "OVER");
+    }
+    return reportGoal("bench_codetable", ok,
+                      QStringLiteral("every code-table reply stalls at most %1 ms and adds at most %2 MB").arg(StallGoalMs).arg(PeakGoalBytes / MB),
+                      QStringLiteral("worst stall %1 ms, worst peak +%2 MB").arg(worstStall).arg(double(worstAdded) / MB, 0, 'f', 1));
+}
