@@ -69,8 +69,8 @@ private slots:
         QTest::newRow("doc") << "doc" << m_docAddress << true << true;
         QTest::newRow("file address") << "pdf" << secret << false << false;
         QTest::newRow("data address") << "pdf" << "data:application/pdf;base64,JVBERi0xLjQK" << false << false;
-        QTest::newRow("redirect to a file") << "pdf" << "%1/demo/redirect?to=" + QString::fromLatin1(QUrl::toPercentEncoding(secret))
-                                            << false << false;
+        const QString redirect = "%1/demo/redirect?to=" + QString::fromLatin1(QUrl::toPercentEncoding(secret));
+        QTest::newRow("redirect to a file") << "pdf" << redirect << false << false;
         QTest::newRow("empty body") << "pdf" << "%1/demo/emptyfile" << false << false;
         QTest::newRow("shell script") << "sh" << m_pdfAddress << true << false;
         QTest::newRow("desktop launcher") << "desktop" << m_pdfAddress << true << false;
@@ -112,7 +112,8 @@ private slots:
         if (kept) {
             MessageBoxAnswers answers({QMessageBox::Yes});
             downloadRow(list);
-            QCOMPARE(answers.texts(), viewed ? QStringList{AlreadyDownloaded} : (QStringList{AlreadyDownloaded, NoViewer}));
+            const QStringList shown = viewed ? QStringList{AlreadyDownloaded} : QStringList{AlreadyDownloaded, NoViewer};
+            QCOMPARE(answers.texts(), shown);
             QCOMPARE(startedPrograms(shell).size(), viewed ? 2 : 0);
         }
     }
