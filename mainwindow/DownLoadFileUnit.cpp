@@ -79,48 +79,69 @@ bool TDownLoadForm::StartDownClick()
     return received && !Cancelled;
 }
 
+namespace {
+
+// The transfer is an HTTP GET: any other scheme (a local file, a data address) is no download.
+bool isWebAddress(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+} // namespace
+
 bool TDownLoadForm::transfer(const QString &target)
 {
+    const QUrl url(Url);
+    if (!isWebAddress(url))
+        return false;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
         return false;
 
-    QNetworkRequest request{QUrl(Url)};
+    QNetworkRequest request{url};
     request.setRawHeader("Accept", "text/html, */*");
     request.setRawHeader("User-Agent", "Mozilla/3.0 (compatible; Indy Library)");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     m_reply = m_network->get(request);
     QNetworkReply *reply = m_reply;
+    qint64 written = 0;
     bool writeFailed = false;
-    connect(reply, &QNetworkReply::readyRead, this, [reply, &file, &writeFailed] {
-        const QByteArray chunk = reply->readAll();
-        if (file.write(chunk) != chunk.size())
+    const auto take = [&file, &written, &writeFailed](const QByteArray &chunk) {
+        if (file.write(chunk) == chunk.size())
+            written += chunk.size();
+        else
             writeFailed = true;
-    });
-    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
-        if (total > 0)
-            Procc->setMaximum(static_cast<int>(qMin<qint64>(total, INT_MAX)));
-        Procc->setValue(static_cast<int>(qMin<qint64>(received, Procc->maximum())));
-        emit progressed(received, total);
-    });
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
+    };
+    {
+        // The handlers reach this function's locals, so they live only as long as this scope:
+        // a reply may still signal after the function has returned (one that ends at once
+        // queues its signals).
+        QObject scope;
+        connect(reply, &QNetworkReply::readyRead, &scope, [reply, &take] { take(reply->readAll()); });
+        connect(reply, &QNetworkReply::downloadProgress, &scope, [this](qint64 received, qint64 total) {
+            if (total > 0)
+                Procc->setMaximum(static_cast<int>(qMin<qint64>(total, INT_MAX)));
+            Procc->setValue(static_cast<int>(qMin<qint64>(received, Procc->maximum())));
+            emit progressed(received, total);
+        });
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!reply->isFinished())
+            loop.exec();
+    }
     const bool ended = reply->isFinished();
     if (!ended) {
         // The wait ended before the transfer did (the application is quitting): what has
         // arrived is not the whole report.
-        disconnect(reply, nullptr, this, nullptr);
         reply->abort();
     }
 
-    const QByteArray rest = reply->readAll();
-    if (!rest.isEmpty() && file.write(rest) != rest.size())
-        writeFailed = true;
+    take(reply->readAll());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool complete =
-        ended && reply->error() == QNetworkReply::NoError && status < 400 && !writeFailed && !Cancelled;
+    // A redirect is followed only to a web address; an empty body is no report.
+    const bool complete = ended && reply->error() == QNetworkReply::NoError && status < 400
+        && isWebAddress(reply->url()) && written > 0 && !writeFailed && !Cancelled;
     m_reply = nullptr;
     reply->deleteLater();
     if (!complete) {

@@ -13,7 +13,9 @@ class QPushButton;
 // The report download window: fetches one file over HTTP into the download folder with
 // progress and cancel. The transfer goes into a temporary file beside the target, which takes
 // the report's name only when the transfer has completed: a failed or cancelled download
-// leaves no file under that name (a file that was there before stays as it was).
+// leaves no file under that name (a file that was there before stays as it was). Only http and
+// https addresses are fetched, also after a redirect, and a transfer that brings no byte has
+// failed.
 class TDownLoadForm : public QDialog
 {
     Q_OBJECT
@@ -27,7 +29,7 @@ public:
     bool Cancelled = false;
 
     // Runs the download and returns when it has ended; true when the file was received
-    // whole (and its viewer started).
+    // whole (and handed to its viewer, or the user told that none is known for its type).
     bool StartDownClick();
     // 取消下载.
     void bsSkinButton1Click();

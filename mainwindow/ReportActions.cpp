@@ -20,6 +20,7 @@
 namespace {
 
 const QString AlreadyDownloaded = QStringLiteral("本地已有相同名称的文档，是否打开文档？");
+const QString NoViewer = QStringLiteral("没有打开此类文件的阅读程序，文件已保存在download文件夹中。");
 
 // One request with the busy window; the reply split into lines (none on failure).
 QStringList requestLines(const QString &operation, const QString &id)
@@ -83,8 +84,13 @@ bool FetchArticleContent(const QString &id, QStringList &answer)
 
 void startViewer(const QString &filePath)
 {
+    const QString viewer = viewerProgram(filePath);
+    if (viewer.isEmpty()) {
+        MessageBox::information(mainFormWidget(), NoViewer);
+        return;
+    }
     // The path goes to the viewer as one argument, never through a shell.
-    Shell::start(viewerProgram(filePath), {filePath}, AppPath);
+    Shell::start(viewer, {filePath}, AppPath);
 }
 
 void ContentListDblClick(QTreeWidget *list)

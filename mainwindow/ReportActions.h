@@ -18,5 +18,6 @@ void ContentListDblClick(QTreeWidget *list);
 // Preview: the report's summary in the summary window.
 void showScrib(QTreeWidget *list);
 
-// Starts the viewer for a report file with the file's path as its one argument.
+// Starts the viewer for a report file with the file's path as its one argument; for a type that
+// no viewer is known for, tells the user so instead.
 void startViewer(const QString &filePath);

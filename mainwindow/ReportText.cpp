@@ -15,6 +15,10 @@ const QString ProgramSuffix = QStringLiteral(".exe");
 #else
 const QString ProgramSuffix;
 #endif
+
+// The types besides PDF that the document viewer opens.
+const QStringList DocumentTypes{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("rtf"),
+                                QStringLiteral("txt")};
 } // namespace
 
 QString withoutOtherMarks(QString title)
@@ -74,9 +78,17 @@ QString reportFilePath(const QString &title, const QString &type)
 
 QString viewerProgram(const QString &filePath)
 {
-    const bool pdf = QFileInfo(filePath).fileName().toLower().endsWith(QLatin1String(".pdf"));
-    return AppPath + QStringLiteral("Reader/") + (pdf ? QStringLiteral("Foxit Reader") : QStringLiteral("wordview"))
-        + ProgramSuffix;
+    // The type comes from the service: only documents go to a viewer, so that no type can hand
+    // a script or a launcher to the desktop.
+    const QString type = QFileInfo(filePath).suffix().toLower();
+    QString viewer;
+    if (type == QLatin1String("pdf"))
+        viewer = QStringLiteral("Foxit Reader");
+    else if (DocumentTypes.contains(type))
+        viewer = QStringLiteral("wordview");
+    else
+        return {};
+    return AppPath + QStringLiteral("Reader/") + viewer + ProgramSuffix;
 }
 
 bool readClassListFile(const QString &path, QStringList &entries)

@@ -39,8 +39,9 @@ QString reportFileName(const QString &title, const QString &type);
 QString reportFilePath(const QString &title, const QString &type);
 QString downloadFolder();
 
-// The viewer for a report file, chosen by its extension: the PDF viewer for ".pdf" in any
-// letter case, the document viewer for everything else.
+// The viewer for a report file, chosen by its extension in any letter case: the PDF viewer for
+// ".pdf", the document viewer for ".doc", ".docx", ".rtf" and ".txt"; empty for any other
+// type, which no viewer is known for.
 QString viewerProgram(const QString &filePath);
 
 // The entries of a class-list file ("writer.ini", "trade.ini"): code page 936 text, one entry

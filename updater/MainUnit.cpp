@@ -21,6 +21,8 @@
 
 namespace {
 
+const QString NoProgress = QStringLiteral("已完成: 0%");
+
 #if defined(Q_OS_WIN)
 const QString ClientExecutable = QStringLiteral("Tessival.exe");
 #else
@@ -82,7 +84,7 @@ void TMainForm::buildWindow()
     Pb->setValue(1);
     Pb->setTextVisible(false);
 
-    Label2 = new QLabel(QStringLiteral("已完成: 0%"), this);
+    Label2 = new QLabel(NoProgress, this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(16, 76, 276, 18);
 
@@ -155,6 +157,10 @@ void TMainForm::downloadFinished(bool installed)
 {
     if (!installed) {
         qWarning().noquote() << "update:" << IdHTTP1->errorString();
+        // Nothing of a failed transfer is kept, so the progress must not read as complete.
+        Pb->setRange(0, 100);
+        Pb->setValue(0);
+        Label2->setText(NoProgress);
         showFailure();
         return;
     }

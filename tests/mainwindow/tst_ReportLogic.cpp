@@ -295,12 +295,32 @@ private slots:
         QCOMPARE((result > 0) - (result < 0), sign);
     }
 
+    // Documents go to their viewer; any other type (a script, a launcher) to none.
+    void viewers_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("viewer");
+        QTest::newRow("pdf upper case") << "a.PDF" << "Foxit Reader";
+        QTest::newRow("doc") << "a.doc" << "wordview";
+        QTest::newRow("docx") << "a.Docx" << "wordview";
+        QTest::newRow("rtf") << "a.rtf" << "wordview";
+        QTest::newRow("last extension counts") << "a.pdf.txt" << "wordview";
+        QTest::newRow("shell script") << "a.sh" << "";
+        QTest::newRow("script named like a pdf first") << "a.pdf.sh" << "";
+        QTest::newRow("desktop launcher") << "a.desktop" << "";
+        QTest::newRow("program") << "a.exe" << "";
+        QTest::newRow("web page") << "a.html" << "";
+        QTest::newRow("no extension") << "a" << "";
+        QTest::newRow("empty extension") << "a." << "";
+    }
+
     void viewers()
     {
+        QFETCH(QString, name);
+        QFETCH(QString, viewer);
         TempProgramFolder folder;
-        QCOMPARE(viewerProgram(folder.path() + "download/a.PDF"), folder.path() + "Reader/Foxit Reader");
-        QCOMPARE(viewerProgram(folder.path() + "download/a.doc"), folder.path() + "Reader/wordview");
-        QCOMPARE(viewerProgram(folder.path() + "download/a.pdf.txt"), folder.path() + "Reader/wordview");
+        QCOMPARE(viewerProgram(folder.path() + "download/" + name),
+                 viewer.isEmpty() ? QString() : folder.path() + "Reader/" + viewer);
     }
 
     void classListFiles()

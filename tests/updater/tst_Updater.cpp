@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -171,7 +172,7 @@ void TestUpdater::unannouncedLengthShowsBytes()
     QVERIFY(answerer.texts().isEmpty());
 }
 
-enum class Failure { Unreachable, CutOff, NotExecutable, NotFound, TargetIsFolder };
+enum class Failure { Unreachable, CutOff, NotExecutable, NotFound, TargetIsFolder, RedirectToFile };
 
 void TestUpdater::failureKeepsInstalledClient_data()
 {
@@ -181,6 +182,8 @@ void TestUpdater::failureKeepsInstalledClient_data()
     QTest::newRow("body is no executable") << Failure::NotExecutable;
     QTest::newRow("HTTP 404") << Failure::NotFound;
     QTest::newRow("target cannot be replaced") << Failure::TargetIsFolder;
+    // The file is a real client: only a fetch outside the web would put it in place.
+    QTest::newRow("redirect to a local file") << Failure::RedirectToFile;
 }
 
 void TestUpdater::failureKeepsInstalledClient()
@@ -209,10 +212,17 @@ void TestUpdater::failureKeepsInstalledClient()
         socket->write(firstHalf);
     };
 
+    if (failure == Failure::RedirectToFile) {
+        const QByteArray location = QUrl::fromLocalFile(QStringLiteral(STAND_IN_CLIENT)).toEncoded();
+        server.answer = [location](QTcpSocket *socket) {
+            socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+        };
+    }
+
     QString host = demo.baseUrl();
     if (failure == Failure::Unreachable)
         host = QStringLiteral("http://127.0.0.1:%1").arg(freeLocalPort());
-    if (failure == Failure::CutOff)
+    if (failure == Failure::CutOff || failure == Failure::RedirectToFile)
         host = server.baseUrl();
     TempProgramFolder folder(host);
     if (failure == Failure::TargetIsFolder)
@@ -238,6 +248,9 @@ void TestUpdater::failureKeepsInstalledClient()
     // A warning in the client's words: its title and its one OK button.
     QCOMPARE(answerer.titles(), QStringList{QStringLiteral("警告")});
     QCOMPARE(answerer.buttonTexts(), QList<QStringList>{{QStringLiteral("确定")}});
+    // Nothing of the transfer is kept, and the gauge does not say otherwise.
+    QCOMPARE(progressLabel(form)->text(), QStringLiteral("已完成: 0%"));
+    QCOMPARE(form.findChild<QProgressBar *>(QStringLiteral("Pb"))->value(), 0);
 
     // The warning's answer has been taken, and what follows it ran in the same step: a client
     // started or a window closed would show by now.
