@@ -352,12 +352,12 @@ private slots:
                 bar = QChar(c);
         }
         QVERIFY(!caret.isEmpty() && !bar.isEmpty());
-        const QString name = caret + bar + QStringLiteral("银行");
-        const auto row = [&](const char *date, double close) {
+        // Each a row's first field: split at its second byte, the row would lose a field.
+        const auto row = [&](const QString &name, const char *date, double close) {
             return dayRow(QLatin1String(date), QStringLiteral("1"), QStringLiteral("1"), close).replace(QStringLiteral("SH600000"), name);
         };
         DayCache cache;
-        QCOMPARE(cache.take({}, row("2026-12-10", 31) + u'^' + row("2026-12-11", 32)), ReplyTaken::Taken);
+        QCOMPARE(cache.take({}, row(caret, "2026-12-10", 31) + u'^' + row(bar, "2026-12-11", 32)), ReplyTaken::Taken);
         const QList<TDayData> days = cache.days();
         QCOMPARE(days.size(), 2);
         QCOMPARE(days.at(0).Close, 31.0f);
