@@ -20,7 +20,8 @@ bool isQuote(char c)
 // byte to come; in the middle of a text it is a character of its own.
 bool endsWithLoneLead(QByteArrayView item)
 {
-    if (item.isEmpty() || static_cast<unsigned char>(item.back()) < 0x81)
+    const auto last = item.isEmpty() ? 0 : static_cast<unsigned char>(item.back());
+    if (last < 0x81 || last == 0xFF)
         return false;
     qsizetype at = 0;
     while (at + 1 < item.size())
@@ -64,8 +65,11 @@ std::optional<QByteArrayView> ReplyByteSplitter::next()
         while (m_at < size && (m_bytes[m_at] == ' ' || isLineEnd(m_bytes[m_at])))
             ++m_at;
         const qsizetype start = m_at;
-        const qsizetype end = itemEnd(start);
+        qsizetype end = itemEnd(start);
         m_at = end + 1;   // past the separator
+        // The decoder keeps back a lead byte that ends the bytes: it is no character of the text.
+        if (end == size && endsWithLoneLead(m_bytes.sliced(start, end - start)))
+            --end;
         if (end > start)
             return m_bytes.sliced(start, end - start);
     }
@@ -74,9 +78,9 @@ std::optional<QByteArrayView> ReplyByteSplitter::next()
 
 QString ReplyByteSplitter::text(QByteArrayView item) const
 {
-    const bool lastOfBytes = item.data() + item.size() == m_bytes.data() + m_bytes.size();
-    if (lastOfBytes || !endsWithLoneLead(item))
+    if (!endsWithLoneLead(item))
         return Gbk::decode(item);
-    // Followed by a line end in the bytes: decoded with a byte that ends no character after it.
+    // Followed by a line end in the bytes, the lead byte is a character of its own: decoded
+    // with a byte after it that joins no character.
     return Gbk::decode(item.toByteArray() + ' ').chopped(1);
 }
