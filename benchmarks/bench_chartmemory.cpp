@@ -10,10 +10,15 @@
 // A day reply is taken in only up to 100,000 records held, so the refresh of the big stock is
 // refused once the reply is read; the refresh that is taken in and rewrites the file is
 // measured on a stock at that bound, against its own 1.1 x.
+//
+// Goal: a day reply near the bound of what a day reply may unpack to (86.4 MB of tiny rows,
+// "1^" 43 million times, about 100 KB packed) adds at most 200 MB at its peak while it is
+// refused.
 
 #include "charts/DrawStockUnit.h"
 #include "charts/QuoteLoaders.h"
 #include "charts/QuoteRows.h"
+#include "platform/Clock.h"
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
 #include "service/StringZip.h"
@@ -23,6 +28,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <malloc.h>
 
@@ -120,6 +126,7 @@ constexpr int BoundRecords = QuoteRows::MaxDayRecords - 1 - NewDays;
 const QDate LastHeld(2026, 12, 11);
 constexpr double Goal = 1.1;
 constexpr double MiB = 1024.0 * 1024.0;
+constexpr double NearBoundGoalMB = 200;
 
 long long live()
 {
@@ -192,6 +199,8 @@ int main(int argc, char **argv)
         writeStockDays(folder, QStringLiteral("SH600103"), big.last(BoundRecords));
     }
     ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+    // The replies' newest day is tomorrow's at the latest.
+    Clock::setFixed(QDateTime(LastHeld.addDays(7), QTime(15, 10)));
     // The service, started once the files are written: it lives a minute.
     HostileServer service(HostileServer::Answer::Result);
     service.setResult(dayReply());
@@ -207,6 +216,10 @@ int main(int argc, char **argv)
     bool allMet = true;
 
     form.LoadStock(QStringLiteral("SH600100"));
+    if (form.State().Count() != BigRecords) {
+        std::fprintf(stderr, "the big stock opened with %d records, not %d\n", form.State().Count(), BigRecords);
+        return 2;
+    }
     allMet &= report("open stock, 1,000,000 records", live() - empty, BigRecords);
 
     restartPeak();
@@ -235,6 +248,29 @@ int main(int argc, char **argv)
         return 2;
     }
     allMet &= report("peak refreshing 99,999, the file rewritten", peak() - empty, BoundRecords + NewDays);
+
+    // The near-bound day reply, taken in as the day loader takes a reply in hand.
+    QString nearBound;
+    {
+        const QByteArray rows = QByteArray("1^").repeated(qsizetype(QuoteRows::MaxDayReplyBytes / 2));
+        nearBound = QString::fromLatin1(ZipString(rows, true));
+    }
+    const long long before = live();
+    restartPeak();
+    QElapsedTimer stall;
+    stall.start();
+    const ReplyTaken nearBoundTaken = TakeDayReply(bound, QStringLiteral("day"), DayFileTail{}, nearBound);
+    const double stallMs = stall.nsecsElapsed() / 1e6;
+    const double addedMB = double(peak() - before) / 1e6;
+    if (nearBoundTaken != ReplyTaken::NotTaken) {
+        std::fprintf(stderr, "the near-bound day reply was not refused\n");
+        return 2;
+    }
+    std::printf("near-bound day reply (%.1f MB unpacked, %lld bytes packed): peak +%.1f MB, %.0f ms\n",
+                QuoteRows::MaxDayReplyBytes / 1e6, qlonglong(nearBound.size()), addedMB, stallMs);
+    allMet &= reportGoal("bench_chartmemory", addedMB <= NearBoundGoalMB,
+                         QStringLiteral("near-bound day reply of tiny rows adds <= %1 MB at its peak").arg(NearBoundGoalMB),
+                         QStringLiteral("%1 MB").arg(addedMB, 0, 'f', 1)) == 0;
 
     return allMet ? 0 : 1;
 }

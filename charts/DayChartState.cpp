@@ -56,13 +56,21 @@ int TDayChartState::BarToX(int age) const
     return (VisibleBars() + FFirst - age - 1) * w + w / 2;
 }
 
+bool TDayChartState::SwitchTo(const QString &code)
+{
+    if (code == FCode)
+        return false;
+    FTicks.clear();
+    FCode = code;
+    m_dayReloaded = false;
+    m_minutesReloaded = false;
+    return true;
+}
+
 bool TDayChartState::LoadStock(const QString &code)
 {
-    const bool codeChanged = code != FCode;
-    if (codeChanged)
-        FTicks.clear();
+    const bool codeChanged = SwitchTo(code);
     FShowSignals = true;
-    FCode = code;
     // The old records and indicators go before the new file is read: a stock is never held
     // twice, not even while it is reloaded.
     ClearIndicators();

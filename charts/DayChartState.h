@@ -11,6 +11,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class TDayChartState
@@ -56,9 +57,18 @@ public:
     int XToBar(int x) const;
     int BarToX(int age) const;
 
-    // Opens the day file of the code (a missing file gives no records), clamps the view to it
-    // and computes the indicators. Answers whether the code changed.
+    // Makes the code the shown one; when it changes, the previous stock's minutes go. Answers
+    // whether the code changed.
+    bool SwitchTo(const QString &code);
+    // Switches to the code, opens its day file (a missing file gives no records), clamps the
+    // view to it and computes the indicators. Answers whether the code changed. Throws Error
+    // when the file cannot be read; the switch is made and no records are held then.
     bool LoadStock(const QString &code);
+
+    // A cache that contradicts the service is loaded once more from the first record, once per
+    // opening of a stock: true the first time each is asked for since the shown stock opened.
+    bool TakeDayReload() { return !std::exchange(m_dayReloaded, true); }
+    bool TakeMinuteReload() { return !std::exchange(m_minutesReloaded, true); }
     void ClearIndicators();
     void CalcIndicators();
 
@@ -76,6 +86,8 @@ public:
     HeaderValues ShowHeaderValues(int age) const;
 
 private:
+    bool m_dayReloaded = false;
+    bool m_minutesReloaded = false;
     // The records of positions -1 to V, for the view they were looked up for.
     mutable std::vector<const TDayData *> m_positions;
     mutable int m_positionsFirst = 0;

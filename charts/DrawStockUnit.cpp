@@ -296,7 +296,9 @@ void TDrawStockForm::FormResize()
 
 void TDrawStockForm::LoadStock(const QString &code)
 {
-    if (m_state.LoadStock(code)) {
+    // Switched before the day file is read, which may fail: the previous stock's quote and
+    // minutes go, and its replies are dropped, whatever the file holds.
+    if (m_state.SwitchTo(code)) {
         ++m_generation;
         // Nothing of the previous stock's quote and minutes stays to be shown or reckoned with
         // (the minute chart's lines, the read-out's changes, the trade list) while the new
@@ -305,6 +307,7 @@ void TDrawStockForm::LoadStock(const QString &code)
         TickChart->Clear();
         ShowLatestTrades();
     }
+    m_state.LoadStock(code);
     Header->SetCell(0, m_state.FStockName);
     MoveCursorLine();
     ShowHeaderValues(m_state.FCursor);

@@ -16,6 +16,8 @@
 #include <QFileInfo>
 #include <QPointer>
 
+#include <utility>
+
 namespace {
 
 // The stock and the window's generation when a call starts: a reply counts only while both
@@ -102,24 +104,27 @@ int LastDayIndex(const DayFileTail &held)
 
 } // namespace
 
-bool TakeDayReply(const QString &Code, const QString &Period, const DayFileTail &held, const QString &reply)
+ReplyTaken TakeDayReply(const QString &Code, const QString &Period, const DayFileTail &held, const QString &reply)
 {
     if (reply.isEmpty())
-        return false;
+        return ReplyTaken::NotTaken;
     const int last = LastDayIndex(held);
-    const std::optional<QList<TDayData>> records = QuoteRows::ReadDayReply(
-        last, held.last ? &*held.last : nullptr, UnpackReply(reply, QuoteRows::MaxDayReplyBytes));
-    if (!records)
-        return false;
+    const QuoteRows::DayReply read =
+        QuoteRows::ReadDayReply(last, held.last ? &*held.last : nullptr,
+                                UnpackReplyBytes(reply, QuoteRows::MaxDayReplyBytes), QuoteRows::LatestQuoteDay());
+    if (read.read == QuoteRows::DayReplyRead::Contradicts)
+        return ReplyTaken::Contradicts;
+    if (read.read != QuoteRows::DayReplyRead::Taken)
+        return ReplyTaken::NotTaken;
     const QString file = CacheFileName(Code, Period);
     if (file.isEmpty()) {
         // No file to hold the days: asked for from the first, they are held in memory whole.
-        KeepUncachedDays(Code, Period, *records);
-        return true;
+        KeepUncachedDays(Code, Period, read.records);
+        return ReplyTaken::Taken;
     }
-    // A missing cache folder or a locked file: nothing is written, and nothing said.
-    ReplaceDayFileTail(file, last, *records);
-    return true;
+    // A missing cache folder or a locked file: nothing is written, and nothing said; the day
+    // chart reads the file alone, so the load did not take.
+    return ReplaceDayFileTail(file, last, read.records) ? ReplyTaken::Taken : ReplyTaken::NotTaken;
 }
 
 bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
@@ -130,11 +135,22 @@ bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
     const DayFileTail held = ReadDayFileTail(CacheFileName(Code, Period));
 
     const StockWatch watch(form);
-    const QString reply = CallWithGauge(QStringLiteral("getkquotazip"),
-                                        {QStringLiteral("HQFQ"), Code, QString::number(LastDayIndex(held))});
+    const auto ask = [&Code](int index) {
+        return CallWithGauge(QStringLiteral("getkquotazip"), {QStringLiteral("HQFQ"), Code, QString::number(index)});
+    };
+    const QString reply = ask(LastDayIndex(held));
     if (!watch.StillShown())
         return false;
-    return TakeDayReply(Code, Period, held, reply);
+    ReplyTaken taken = TakeDayReply(Code, Period, held, reply);
+    if (taken == ReplyTaken::Contradicts && form.State().TakeDayReload()) {
+        // The file is not the service's history (a record too many or too few, an older
+        // client's file, a revised history): the whole history once more, replacing it.
+        const QString whole = ask(0);
+        if (!watch.StillShown())
+            return false;
+        taken = TakeDayReply(Code, Period, DayFileTail{}, whole);
+    }
+    return taken == ReplyTaken::Taken;
 }
 
 bool LoadTickData(TDrawStockForm &form, const QString &Code)
@@ -155,32 +171,51 @@ bool LoadTickData(TDrawStockForm &form, const QString &Code)
     }
 
     const StockWatch watch(form);
-    const QString reply =
-        CallWithGauge(QStringLiteral("getquotazipbyindex"), {QStringLiteral("HQMB"), Code, QString::number(count)});
+    const auto ask = [&Code](int index) {
+        return CallWithGauge(QStringLiteral("getquotazipbyindex"),
+                             {QStringLiteral("HQMB"), Code, QString::number(index)});
+    };
+    const QString reply = ask(count);
     if (!watch.StillShown())
         return false;
-    return TakeMinuteReply(form, Code, count, reply);
+    ReplyTaken taken = TakeMinuteReply(form, Code, count, reply);
+    if (taken == ReplyTaken::Contradicts && form.State().TakeMinuteReload()) {
+        // The minutes held are not the service's: the day's minutes once more, replacing them
+        // only when the reply is taken in whole.
+        const QString whole = ask(0);
+        if (!watch.StillShown())
+            return false;
+        TArrayTikData held = std::exchange(ticks, TArrayTikData());
+        taken = TakeMinuteReply(form, Code, 0, whole);
+        if (taken != ReplyTaken::Taken) {
+            ticks = std::move(held);
+            form.ShowLatestTrades();
+        }
+    }
+    return taken == ReplyTaken::Taken;
 }
 
-bool TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const QString &reply)
+ReplyTaken TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const QString &reply)
 {
     QString text;
     try {
         text = UnpackReply(reply, QuoteRows::MaxMinuteReplyBytes);
     } catch (const Error &) {
-        return false;
+        return ReplyTaken::NotTaken;
     }
     if (text.isEmpty())
-        return false;
+        return ReplyTaken::NotTaken;
 
     TArrayTikData &held = form.State().FTicks;
-    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(held, count, text);
-    if (merged != QuoteRows::MinuteMerge::Refused)
+    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(held, count, text, QuoteRows::LatestQuoteDay());
+    if (merged == QuoteRows::MinuteMerge::Taken || merged == QuoteRows::MinuteMerge::Failed)
         form.ShowLatestTrades();
+    if (merged == QuoteRows::MinuteMerge::Contradicts)
+        return ReplyTaken::Contradicts;
     if (merged != QuoteRows::MinuteMerge::Taken)
-        return false;
+        return ReplyTaken::NotTaken;
     if (!held.isEmpty())
         WriteTikFile(CacheFileName(Code, QStringLiteral("tik")), held);
     DrawMinuteChart(form);
-    return true;
+    return ReplyTaken::Taken;
 }

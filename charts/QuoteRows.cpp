@@ -1,9 +1,11 @@
 #include "charts/QuoteRows.h"
 
+#include "platform/Clock.h"
 #include "platform/DayNumber.h"
 #include "platform/Error.h"
 #include "platform/NumberText.h"
 #include "platform/ShortDate.h"
+#include "service/ReplyByteSplitter.h"
 #include "service/appserver.h"
 
 #include <QTime>
@@ -193,31 +195,76 @@ bool ReadDayRow(const QList<QStringView> &fields, TDayData &day)
     return true;
 }
 
-std::optional<QList<TDayData>> ReadDayReply(int last, const TDayData *heldAtLast, const QString &text)
+QDate LatestQuoteDay()
+{
+    return Clock::now().date().addDays(1);
+}
+
+namespace {
+
+// The calendar day of a row or record: a day number may carry a time of day.
+QDate DayOf(double dayNumber)
+{
+    return DayNumber::toDate(dayNumber);
+}
+
+bool DatedAfter(double dayNumber, const QDate &latest)
+{
+    const QDate day = DayOf(dayNumber);
+    return !day.isValid() || day > latest;
+}
+
+DayReply Read(DayReplyRead read)
+{
+    DayReply reply;
+    reply.read = read;
+    return reply;
+}
+
+} // namespace
+
+DayReply ReadDayReply(int last, const TDayData *heldAtLast, QByteArrayView bytes, const QDate &latest)
 {
     if (last < 0)
-        return std::nullopt;
-    const QList<QStringView> rows = Split(u"^", text);
-    if (rows.size() > MaxDayRecords - last)
-        return std::nullopt;
+        return Read(DayReplyRead::Refused);
+    // Counted on the bytes before a row is decoded: a reply of millions of tiny rows costs
+    // no more than its own bytes.
+    ReplyByteSplitter rows(bytes, '^');
+    const qsizetype maxRows = qsizetype(MaxDayRecords) - last;
+    qsizetype count = 0;
+    while (rows.next()) {
+        if (++count > maxRows)
+            return Read(DayReplyRead::Refused);
+    }
+    rows.restart();
+
     // The reply begins with the record at the index sent, when one is held, and its days
     // follow one another. A reply that says otherwise cannot be placed: taking it in would
     // put every later reply at the wrong index.
-    QList<TDayData> taken;
+    DayReply reply = Read(DayReplyRead::Taken);
     QList<QStringView> fields;
-    for (const QStringView row : rows) {
+    while (const std::optional<QByteArrayView> row = rows.next()) {
+        if (row->size() > MaxDayRowBytes)
+            return Read(DayReplyRead::Refused);
+        const QString text = rows.text(*row);
         fields.clear();
-        SplitTextViews(u"|", row, fields);
+        SplitTextViews(u"|", text, fields);
         TDayData day;
         if (!ReadDayRow(fields, day))
             continue;
-        if (taken.isEmpty() ? heldAtLast && day.Date != heldAtLast->Date : !(day.Date > taken.last().Date))
-            return std::nullopt;
-        taken.append(day);
+        if (DatedAfter(day.Date, latest))
+            return Read(DayReplyRead::Refused);
+        if (reply.records.isEmpty()) {
+            if (heldAtLast && DayOf(day.Date) != DayOf(heldAtLast->Date))
+                return Read(DayReplyRead::Contradicts);
+        } else if (!(DayOf(day.Date) > DayOf(reply.records.last().Date))) {
+            return Read(DayReplyRead::Refused);
+        }
+        reply.records.append(day);
     }
-    if (taken.isEmpty() && heldAtLast)
-        taken.append(*heldAtLast);   // no full row: the record held there stays
-    return taken;
+    if (reply.records.isEmpty() && heldAtLast)
+        return Read(DayReplyRead::Contradicts);
+    return reply;
 }
 
 MinuteRow ReadMinuteRow(const QList<QStringView> &fields, TTikData &tick)
@@ -244,7 +291,7 @@ MinuteRow ReadMinuteRow(const QList<QStringView> &fields, TTikData &tick)
     return MinuteRow::Read;
 }
 
-MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text)
+MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text, const QDate &latest)
 {
     if (count < 0 || count > ticks.size())
         return MinuteMerge::Refused;
@@ -270,10 +317,14 @@ MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &tex
         }
         if (read == MinuteRow::Empty)
             continue;
-        const bool follows = taken.isEmpty() ? count == 0 || tick.Time > ticks.at(count - 1).Time
-                                             : tick.Time > taken.last().Time;
-        if (!follows)
+        if (DatedAfter(tick.Time, latest))
             return MinuteMerge::Refused;
+        if (taken.isEmpty()) {
+            if (count > 0 && !(tick.Time > ticks.at(count - 1).Time))
+                return MinuteMerge::Contradicts;
+        } else if (!(tick.Time > taken.last().Time)) {
+            return MinuteMerge::Refused;
+        }
         taken.append(tick);
     }
     takeIn();

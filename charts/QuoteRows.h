@@ -7,6 +7,8 @@
 #include "charts/MarketDescription.h"
 #include "charts/QuoteSnapshot.h"
 
+#include <QByteArrayView>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,27 +49,48 @@ std::optional<TQuoteSnapshot> ReadSnapshot(const QString &text);
 // fields. Throws Error when its date does not convert.
 bool ReadDayRow(const QList<QStringView> &fields, TDayData &day);
 
-// The records from index `last` on that a day reply sent for that index makes, when only the
-// record held at `last` is at hand (`heldAtLast`, nullptr when none is held there): the reply
-// begins with the record at `last`, each full row replaces or appends the record at the next
-// index, and a short row stores nothing and takes no index; without a full row the held record
-// stays. Nothing when the reply contradicts the records held (its first full row is not dated as
-// the record held at `last`, or its days do not strictly increase) or would make them longer
-// than MaxDayRecords. Throws Error when a date does not convert.
-std::optional<QList<TDayData>> ReadDayReply(int last, const TDayData *heldAtLast, const QString &text);
+// The last day a day or minute row may be dated: the client's tomorrow, a day allowed for
+// the service's time zone. A row dated later cannot be a quote yet.
+QDate LatestQuoteDay();
+
+enum class DayReplyRead {
+    Taken,        // the records are the reply's
+    Contradicts,  // the reply disagrees with the records held: the cache is not the service's
+    Refused,      // the reply cannot be a day history, whatever is held
+};
+struct DayReply
+{
+    DayReplyRead read = DayReplyRead::Refused;
+    QList<TDayData> records;   // from index `last` on, when taken
+};
+// The longest row a day reply may hold: every field read at its longest. Longer rows, or more
+// fields than that, are no day rows.
+constexpr qsizetype MaxDayRowBytes = DayRowFields * MaxFieldBytes;
+// Reads a day reply (its unpacked code page 936 bytes) sent for index `last`, when only the
+// record held at `last` is at hand (`heldAtLast`, nullptr when none is held there). The reply
+// begins with the record at `last`; each full row replaces or appends the record at the next
+// index, and a short row stores nothing and takes no index.
+// - Contradicts: a record is held at `last` and the first full row is not of its day, or the
+//   reply holds no full row at all (the service no longer has that record).
+// - Refused: the rows' days do not strictly increase, a row is dated after `latest` (or on no
+//   calendar day), a row is longer than MaxDayRowBytes, or the rows (counted on the bytes,
+//   before anything is decoded) would make the history longer than MaxDayRecords.
+// Throws Error when a date does not convert.
+DayReply ReadDayReply(int last, const TDayData *heldAtLast, QByteArrayView bytes, const QDate &latest);
 
 enum class MinuteRow { Empty, Read, Failed };
 // One minute row ("HQMB"): Empty for a row without fields, Failed for 1 to 18 fields or a
 // time that does not convert (the record is then untouched).
 MinuteRow ReadMinuteRow(const QList<QStringView> &fields, TTikData &tick);
 
-enum class MinuteMerge { Taken, Failed, Refused };
+enum class MinuteMerge { Taken, Failed, Contradicts, Refused };
 // Adds the rows of a minute reply to the records held, from index `count` on. Failed: a row
-// could not be read; the rows before it stay, no half-filled record is kept. Refused: the
-// count does not fit the records held, a row is not timed after the record before it (the
-// last one held, for the first row), or the reply would make the records longer than a
-// trading day can be; nothing changed.
-MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text);
+// could not be read; the rows before it stay, no half-filled record is kept. Contradicts: the
+// first row is not timed after the last record held. Refused: the count does not fit the
+// records held, a row is not timed after the row before it, a row is dated after `latest`, or
+// the reply would make the records longer than a trading day can be. Nothing changes unless
+// Taken or Failed.
+MinuteMerge AppendMinuteRows(TArrayTikData &ticks, int count, const QString &text, const QDate &latest);
 
 // A line of the trade list: time, price and volume of the record.
 QString TradeLine(const TTikData &tick);

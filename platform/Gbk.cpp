@@ -32,7 +32,7 @@ QByteArray encode(const QString &text)
     return threadEncoder().encode(text);
 }
 
-QString decode(const QByteArray &bytes)
+QString decode(QByteArrayView bytes)
 {
     // Below 0x80 code page 936 is ASCII: plain text (most quote replies) needs no converter.
     if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))

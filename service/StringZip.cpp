@@ -110,6 +110,11 @@ QByteArray ZipString(const QByteArray &s, bool compress, qsizetype maxUnpacked)
 
 QString UnpackReply(const QString &reply, qsizetype maxUnpacked)
 {
+    return Gbk::decode(UnpackReplyBytes(reply, maxUnpacked));
+}
+
+QByteArray UnpackReplyBytes(const QString &reply, qsizetype maxUnpacked)
+{
     // Base64 is ASCII; a character beyond Latin-1 would otherwise turn into "?" and be
     // reported under the wrong code.
     if (reply.size() % 4 == 0) {
@@ -118,5 +123,5 @@ QString UnpackReply(const QString &reply, qsizetype maxUnpacked)
                 throw Error(QStringLiteral("#%1: Invalid char in Base64").arg(c.unicode()));
         }
     }
-    return Gbk::decode(ZipString(reply.toLatin1(), false, maxUnpacked));
+    return ZipString(reply.toLatin1(), false, maxUnpacked);
 }

@@ -29,3 +29,6 @@ QByteArray ZipString(const QByteArray &s, bool compress, qsizetype maxUnpacked =
 // knows how much its reply can hold passes that as maxUnpacked, so that a stream packed to
 // unpack far beyond it is refused before it takes the memory.
 QString UnpackReply(const QString &reply, qsizetype maxUnpacked = MaxUnpackedSize);
+// The same, left as the code page 936 bytes: for a reply to be counted and bounded before it
+// is decoded.
+QByteArray UnpackReplyBytes(const QString &reply, qsizetype maxUnpacked = MaxUnpackedSize);

@@ -9,6 +9,7 @@
 #include "charts/QuoteLoaders.h"
 #include "charts/TickChart.h"
 #include "platform/Clock.h"
+#include "platform/Error.h"
 #include "platform/ShortDate.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
@@ -59,6 +60,7 @@ private slots:
     void dayReplyOfAnEarlierShowingIsDropped();
     void newStockShowsNothingOfThePreviousQuote();
     void newStockShowsNothingOfThePreviousMinutes();
+    void unreadableDayFileStillSwitches();
 
 private:
     QString cache(const QString &code, const QString &extension) const
@@ -201,6 +203,28 @@ void TestChartStockSwitch::newStockShowsNothingOfThePreviousMinutes()
     form->RefreshTimerTimer();
     QCOMPARE(form->State().FCode, StockB);
     QVERIFY(form->State().FTicks.isEmpty());
+    for (const QCPGraph *graph : {form->TickChart->PriceSer, form->TickChart->VolSer, form->TickChart->midline})
+        QCOMPARE(graph->dataCount(), 0);
+}
+
+void TestChartStockSwitch::unreadableDayFileStillSwitches()
+{
+    const auto form = shownForm(1);
+    form->RefreshTimerTimer();
+    QVERIFY(form->FQuote.PrevClose > 0);
+    QVERIFY(form->TickChart->PriceSer->dataCount() > 100);
+    const quint64 generation = form->Generation();
+
+    // B's day file cannot be read (a folder by that name): the error reaches the caller, but B
+    // is open all the same, with nothing of A's quote, minutes or days.
+    const QString dayFile = m_session.folder->file(cache(StockB, QStringLiteral("day")));
+    QVERIFY(QDir().mkpath(dayFile));
+    QVERIFY_THROWS_EXCEPTION(Error, form->LoadStock(StockB));
+    QVERIFY(QDir(dayFile).removeRecursively());
+    QCOMPARE(form->State().FCode, StockB);
+    QCOMPARE(form->Generation(), generation + 1);
+    QCOMPARE(form->FQuote.PrevClose, 0.0f);
+    QCOMPARE(form->State().Count(), 0);
     for (const QCPGraph *graph : {form->TickChart->PriceSer, form->TickChart->VolSer, form->TickChart->midline})
         QCOMPARE(graph->dataCount(), 0);
 }

@@ -61,6 +61,13 @@ QList<QStringList> rowsOf(const QString &operation, const QString &cmd, const QS
     return rows;
 }
 
+// The unpacked text of the demo's own reply.
+QString rowsText(const QString &operation, const QString &cmd, int index)
+{
+    return UnpackReply(CallSoap(operation, {UserInfo.UserName, UserInfo.Password, cmd, QStringLiteral("SH600000"),
+                                            QString::number(index)}));
+}
+
 template<typename T>
 T at(const QByteArray &bytes, qsizetype offset)
 {
@@ -110,7 +117,10 @@ private slots:
     void dayLoads();
     void dayFileAgainstRecordOffsets();
     void dayLoadFailures();
+    void dayReplyContradictingTheCache_data();
     void dayReplyContradictingTheCache();
+    void farFutureRowsAreRefused();
+    void alwaysContradictingServiceReloadsOncePerOpening();
     void missingCacheFolder();
     void minuteLoads_data();
     void minuteLoads();
@@ -199,7 +209,9 @@ void TestQuoteLoaders::dayLoads_data()
     QTest::newRow("first load") << 0 << "0" << true;
     QTest::newRow("500 held, the last one stale") << 500 << "499" << true;
     QTest::newRow("1,500 held, the last one stale") << 1500 << "1499" << true;
-    QTest::newRow("more held than the service has: a reply without rows") << -5 << "" << false;
+    // The index sent is past the service's last record: the reply holds no row for it, and the
+    // history is asked for once more from the first and replaces the file.
+    QTest::newRow("more held than the service has") << -5 << "0" << true;
 }
 
 void TestQuoteLoaders::dayLoads()
@@ -216,7 +228,6 @@ void TestQuoteLoaders::dayLoads()
         before = QByteArray(reinterpret_cast<const char *>(days.constData()), held * qsizetype(sizeof(TDayData)));
     } else if (held < 0) {
         before = m_allDays + m_allDays.right(-held * 72);
-        index = QString::number(before.size() / 72 - 1);
     }
     if (held != 0) {
         m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), before);
@@ -231,8 +242,8 @@ void TestQuoteLoaders::dayLoads()
     QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), wholeHistory ? m_allDays : before);
     // Rewritten also when no row came.
     QVERIFY(QFileInfo(cache(Stock, QStringLiteral("day"))).lastModified() > Now.addDays(-1));
-    QCOMPARE(m_host.begins, 1);
-    QCOMPARE(m_host.ends, 1);
+    QCOMPARE(m_host.begins, held < 0 ? 2 : 1);
+    QCOMPARE(m_host.ends, m_host.begins);
 }
 
 void TestQuoteLoaders::dayFileAgainstRecordOffsets()
@@ -242,7 +253,7 @@ void TestQuoteLoaders::dayFileAgainstRecordOffsets()
     const QString reply = QStringLiteral(
         "SH600000|2026-12-10|10.11|10.52|9.93|10.24|100694997|12345605012|-3.5|1.25|-2.5|7|0.125|-8|9.75|100|0|-0.5^"
         "SH600000|2026-12-11|10.3|10.9|10.01|10.8|25000|15000|2.5|3|4|5|6|7|8|9|10|11");
-    QVERIFY(TakeDayReply(Stock, QStringLiteral("day"), DayFileTail{}, packed(reply)));
+    QCOMPARE(TakeDayReply(Stock, QStringLiteral("day"), DayFileTail{}, packed(reply)), ReplyTaken::Taken);
     const QByteArray file = m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
     QCOMPARE(file.size(), 2 * 72);
     // The Singles compared as doubles: a float comparison would let a neighbouring whole number pass.
@@ -290,28 +301,115 @@ void TestQuoteLoaders::dayLoadFailures()
     QCOMPARE(m_host.ends, 2);
 }
 
+void TestQuoteLoaders::dayReplyContradictingTheCache_data()
+{
+    QTest::addColumn<QByteArray>("held");
+    const qsizetype count = m_allDays.size() / 72;
+    QTest::newRow("a record too few") << QByteArray(m_allDays).remove(100 * 72, 72);
+    QTest::newRow("a record too many") << m_allDays.left(100 * 72) + m_allDays.mid(99 * 72);
+    QTest::newRow("a revised last record") << m_allDays.left((count - 1) * 72) + m_allDays.mid((count - 2) * 72, 72);
+    // An older client took in a last row dated 2099: every later reply contradicted it.
+    QByteArray far = m_allDays;
+    const double y2099 = DayNumber::fromDate(QDate(2099, 1, 5));
+    std::memcpy(far.data() + (count - 1) * 72, &y2099, sizeof y2099);
+    QTest::newRow("a last record dated 2099") << far;
+    // Another stock's history under this stock's name.
+    const QList<QStringList> other = rowsOf(QStringLiteral("getkquotazip"), QStringLiteral("HQFQ"), QStringLiteral("SZ000001"), 0);
+    QList<TDayData> otherDays(std::min<qsizetype>(other.size(), 300));
+    for (qsizetype i = 0; i < otherDays.size(); ++i)
+        otherDays[i].Date = DayNumber::fromDateTime(QDateTime(QDate::fromString(other.at(i).at(1), Qt::ISODate), QTime()));
+    QTest::newRow("another stock's history") << dayBytes(otherDays);
+}
+
 void TestQuoteLoaders::dayReplyContradictingTheCache()
 {
-    // A cache that lost a record: the record at the index sent is not the one the service
-    // has there. Its reply cannot be placed; the cache stays as it is.
-    QByteArray held = m_allDays;
-    held.remove(100 * 72, 72);
+    // The records held are not the service's: the reply cannot be placed, so the history is
+    // asked for once more from the first record and replaces the file.
+    QFETCH(QByteArray, held);
     m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), held);
     const auto form = shownForm();
-    QVERIFY(!LoadKData(*form, Stock, QStringLiteral("day")));
-    QCOMPARE(indexSent(QStringLiteral("getkquotazip")), QString::number(held.size() / 72 - 1));
-    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), held);
-    QCOMPARE(m_host.ends, 1);
+    const int before = calls(QStringLiteral("getkquotazip"));
+    QVERIFY(LoadKData(*form, Stock, QStringLiteral("day")));
+    QCOMPARE(calls(QStringLiteral("getkquotazip")) - before, 2);
+    QCOMPARE(indexSent(QStringLiteral("getkquotazip")), QStringLiteral("0"));
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), m_allDays);
+    QCOMPARE(m_host.ends, 2);
+    // The chart shows the service's history.
+    form->LoadStock(Stock);
+    QCOMPARE(form->State().Count(), int(m_allDays.size() / 72));
+}
 
-    // Another stock's history under this stock's name: the same.
-    const QList<QStringList> other = rowsOf(QStringLiteral("getkquotazip"), QStringLiteral("HQFQ"), QStringLiteral("SZ000001"), 0);
-    QList<TDayData> otherDays(other.size());
-    for (qsizetype i = 0; i < other.size(); ++i)
-        otherDays[i].Date = DayNumber::fromDateTime(QDateTime(QDate::fromString(other.at(i).at(1), Qt::ISODate), QTime()));
-    const QByteArray otherBytes = dayBytes(otherDays.mid(0, 300));
-    m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), otherBytes);
-    QVERIFY(!LoadKData(*form, Stock, QStringLiteral("day")));
-    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), otherBytes);
+void TestQuoteLoaders::farFutureRowsAreRefused()
+{
+    // Today is 2026-12-11: a row may be dated up to tomorrow, for the service's time zone.
+    const QString history = rowsText(QStringLiteral("getkquotazip"), QStringLiteral("HQFQ"), 0);
+    const auto form = shownForm(0);
+    for (const QString &last : {QStringLiteral("9999-12-31"), QStringLiteral("2099-01-05"), QStringLiteral("2026-12-13")}) {
+        m_session.demo->setOverride(QStringLiteral("getkquotazip"), packed(history + QStringLiteral("^SH600000|") + last
+                                                                          + QStringLiteral("|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1")));
+        QVERIFY2(!LoadKData(*form, Stock, QStringLiteral("day")), qPrintable(last));
+        QVERIFY(!QFile::exists(cache(Stock, QStringLiteral("day"))));
+    }
+    m_session.demo->setOverride(QStringLiteral("getkquotazip"), packed(history + QStringLiteral("^SH600000|2026-12-12|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1")));
+    QVERIFY(LoadKData(*form, Stock, QStringLiteral("day")));
+    QCOMPARE(QFileInfo(cache(Stock, QStringLiteral("day"))).size(), m_allDays.size() + 72);
+    m_session.demo->setOverride(QStringLiteral("getkquotazip"), {});
+
+    // A minute of 2099 after the day's minutes.
+    const QString minutes = rowsText(QStringLiteral("getquotazipbyindex"), QStringLiteral("HQMB"), 0);
+    const QString far = minutes.mid(minutes.lastIndexOf(u'^') + 1).replace(QStringLiteral("2026-12-11"), QStringLiteral("2099-12-11"));
+    m_session.demo->setOverride(QStringLiteral("getquotazipbyindex"), packed(minutes + u'^' + far));
+    const auto minutePage = shownForm(1);
+    QVERIFY(!LoadTickData(*minutePage, Stock));
+    m_session.demo->setOverride(QStringLiteral("getquotazipbyindex"), {});
+    QVERIFY(minutePage->State().FTicks.isEmpty());
+    QVERIFY(!QFile::exists(cache(Stock, QStringLiteral("tik"))));
+}
+
+void TestQuoteLoaders::alwaysContradictingServiceReloadsOncePerOpening()
+{
+    // Whatever index is asked for, the service answers the same two days: from the first they
+    // are taken in, but every later request contradicts the records held.
+    m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.day"), m_allDays);
+    const QString twoDays = QStringLiteral("SH600000|2026-12-10|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1^"
+                                           "SH600000|2026-12-11|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1");
+    QVERIFY(m_session.demo->setOverride(QStringLiteral("getkquotazip"), packed(twoDays)));
+    const auto form = shownForm();
+    const auto requests = [&] {
+        const int before = calls(QStringLiteral("getkquotazip"));
+        LoadKData(*form, Stock, QStringLiteral("day"));
+        return calls(QStringLiteral("getkquotazip")) - before;
+    };
+    QCOMPARE(requests(), 2);   // contradicted, then reloaded from the first
+    QCOMPARE(QFileInfo(cache(Stock, QStringLiteral("day"))).size(), 2 * 72);
+    const QByteArray reloaded = m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day"));
+    QCOMPARE(requests(), 1);   // contradicted again: no second reload for this opening
+    QCOMPARE(requests(), 1);
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.day")), reloaded);
+
+    // Another stock, then this one again: a new opening may reload once more.
+    form->LoadStock(QStringLiteral("SZ000001"));
+    form->LoadStock(Stock);
+    QCOMPARE(requests(), 2);
+    QCOMPARE(requests(), 1);
+    m_session.demo->setOverride(QStringLiteral("getkquotazip"), {});
+
+    // The minutes the same: held minutes the service contradicts are reloaded once.
+    const QString minutes = rowsText(QStringLiteral("getquotazipbyindex"), QStringLiteral("HQMB"), 0);
+    QVERIFY(m_session.demo->setOverride(QStringLiteral("getquotazipbyindex"), packed(minutes)));
+    const auto minutePage = shownForm(1);
+    const auto minuteRequests = [&] {
+        const int before = calls(QStringLiteral("getquotazipbyindex"));
+        LoadTickData(*minutePage, Stock);
+        return calls(QStringLiteral("getquotazipbyindex")) - before;
+    };
+    QCOMPARE(minuteRequests(), 1);   // the first load
+    QCOMPARE(tikBytes(minutePage->State().FTicks), tikBytes(m_allTicks));
+    QCOMPARE(minuteRequests(), 2);   // the whole day again after the last minute held
+    QCOMPARE(minuteRequests(), 1);
+    QCOMPARE(minuteRequests(), 1);
+    m_session.demo->setOverride(QStringLiteral("getquotazipbyindex"), {});
+    QCOMPARE(tikBytes(minutePage->State().FTicks), tikBytes(m_allTicks));
 }
 
 void TestQuoteLoaders::missingCacheFolder()
@@ -322,7 +420,7 @@ void TestQuoteLoaders::missingCacheFolder()
     const bool day = LoadKData(*form, Stock, QStringLiteral("day"));
     const bool minutes = LoadTickData(*form, Stock);
     QVERIFY(QDir().rename(folder + QStringLiteral("-away"), folder));
-    QVERIFY(day);
+    QVERIFY(!day);   // the day chart reads the file alone: nothing was loaded
     QVERIFY(minutes);
     QCOMPARE(form->State().FTicks.size(), m_allTicks.size());
     QVERIFY(!QDir(m_session.folder->file(QStringLiteral("Data"))).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot).contains(QStringLiteral("kdata-away")));
@@ -439,19 +537,22 @@ void TestQuoteLoaders::minutesOfAnEarlierDayAreDropped()
 void TestQuoteLoaders::minuteReplyContradictingTheRecordsHeld()
 {
     // The window holds the afternoon's last 100 minutes; the service's records after the
-    // 100th are timed before them. Nothing is taken in.
+    // 100th are timed before them. The day's minutes are asked for once more from the first
+    // and replace those held.
     const auto form = shownForm(1);
     const TArrayTikData held = m_allTicks.mid(m_allTicks.size() - 100);
     form->State().FTicks = held;
     m_session.folder->writeFile(QStringLiteral("Data/kdata/SH600000.tik"), tikBytes(held));
     form->TickChart->DrawTicks(held, form->FQuote);
-    QVERIFY(!LoadTickData(*form, Stock));
-    QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), QStringLiteral("100"));
-    QCOMPARE(tikBytes(form->State().FTicks), tikBytes(held));
-    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(held));
-    QCOMPARE(form->TickChart->PriceSer->dataCount(), 100);
-    QCOMPARE(m_host.begins, 1);
-    QCOMPARE(m_host.ends, 1);
+    const int before = calls(QStringLiteral("getquotazipbyindex"));
+    QVERIFY(LoadTickData(*form, Stock));
+    QCOMPARE(calls(QStringLiteral("getquotazipbyindex")) - before, 2);
+    QCOMPARE(indexSent(QStringLiteral("getquotazipbyindex")), QStringLiteral("0"));
+    QCOMPARE(tikBytes(form->State().FTicks), tikBytes(m_allTicks));
+    QCOMPARE(m_session.folder->readFile(QStringLiteral("Data/kdata/SH600000.tik")), tikBytes(m_allTicks));
+    QCOMPARE(form->TickChart->PriceSer->dataCount(), m_allTicks.size());
+    QCOMPARE(m_host.begins, 2);
+    QCOMPARE(m_host.ends, 2);
 }
 
 void TestQuoteLoaders::afternoonShiftAndEndPoint()

@@ -1,19 +1,28 @@
 // Reading the quote replies into records, and the texts of the quote box, the minute read-out,
 // the time labels and the company-file address, on replies and records made up for each case.
 
-#include "DayReplyMerge.h"
+#include "charts/DataFile.h"
+#include "charts/QuoteLoaders.h"
 #include "charts/QuoteRows.h"
 #include "charts/QuoteTexts.h"
+#include "platform/Clock.h"
 #include "platform/DayNumber.h"
 #include "platform/Error.h"
+#include "platform/Gbk.h"
 #include "platform/ShortDate.h"
+#include "service/StringZip.h"
 #include "service/appserver.h"
+#include "support/TempProgramFolder.h"
 
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
+
+// The last day a row may be dated: the tomorrow of a client on 2026-12-11.
+const QDate Latest(2026, 12, 12);
 
 QString fields(int count, const QString &time = QStringLiteral("2026-12-11 10:05:00"))
 {
@@ -82,6 +91,35 @@ TQuoteSnapshot quoteOf(float price, float prevClose)
     return quote;
 }
 
+// The day loader's own merge on a real day file: the records held are the stock's day file in
+// a temporary program folder, the reply is packed and taken in as the loader takes it, and the
+// file is read back.
+class DayCache
+{
+public:
+    DayCache() { QDir().mkpath(m_folder.file(QStringLiteral("Data/kdata"))); }
+
+    ReplyTaken take(const QList<TDayData> &held, const QByteArray &reply)
+    {
+        m_folder.writeFile(QStringLiteral("Data/kdata/SH600000.day"), bytesOf(held));
+        const DayFileTail tail = ReadDayFileTail(CacheFileName(QStringLiteral("SH600000"), QStringLiteral("day")));
+        return TakeDayReply(QStringLiteral("SH600000"), QStringLiteral("day"), tail,
+                            QString::fromLatin1(ZipString(reply, true)));
+    }
+    ReplyTaken take(const QList<TDayData> &held, const QString &reply) { return take(held, Gbk::encode(reply)); }
+    QByteArray bytes() const { return m_folder.readFile(QStringLiteral("Data/kdata/SH600000.day")); }
+    QList<TDayData> days() const
+    {
+        const QByteArray file = bytes();
+        QList<TDayData> read(file.size() / qsizetype(sizeof(TDayData)));
+        std::memcpy(read.data(), file.constData(), read.size() * sizeof(TDayData));
+        return read;
+    }
+
+private:
+    TempProgramFolder m_folder;
+};
+
 // A row's fields as the readers take them: views into the row's text, which this holds.
 struct Fields
 {
@@ -98,12 +136,19 @@ struct Fields
 
 } // namespace
 
+Q_DECLARE_METATYPE(ReplyTaken)
+
 class TestQuoteRows : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ShortDate::setFormat(QStringLiteral("yyyy-MM-dd")); }
+    void initTestCase()
+    {
+        ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+        Clock::setFixed(QDateTime(QDate(2026, 12, 11), QTime(15, 10)));
+    }
+    void cleanupTestCase() { Clock::reset(); }
 
     void numbers_data()
     {
@@ -195,63 +240,75 @@ private slots:
 
     void dayMerge()
     {
-        QList<TDayData> days = heldDays(QDate(2026, 12, 9), 3);
+        DayCache cache;
         // A short row among full ones stores nothing and takes no index: the history keeps
         // its length and its records.
         const QString reply = dayRow(QStringLiteral("2026-12-11"), QStringLiteral("1"), QStringLiteral("1"), 30)
             + QStringLiteral("^SH600000|2026-12-11|1|2^")
-            + dayRow(QStringLiteral("2026-12-14"), QStringLiteral("1"), QStringLiteral("1"), 40);
-        QVERIFY(MergeDayRows(days, 2, reply));
+            + dayRow(QStringLiteral("2026-12-12"), QStringLiteral("1"), QStringLiteral("1"), 40);
+        QCOMPARE(cache.take(heldDays(QDate(2026, 12, 9), 3), reply), ReplyTaken::Taken);
+        const QList<TDayData> days = cache.days();
         QCOMPARE(days.size(), 4);
         QCOMPARE(days.at(0).Close, 1.0f);
         QCOMPARE(days.at(1).Close, 2.0f);
         QCOMPARE(days.at(2).Close, 30.0f);
         QCOMPARE(days.at(3).Close, 40.0f);
-        QCOMPARE(DayNumber::toDate(days.at(3).Date), QDate(2026, 12, 14));
+        QCOMPARE(DayNumber::toDate(days.at(3).Date), QDate(2026, 12, 12));
 
-        QList<TDayData> held(500);
-        QVERIFY(MergeDayRows(held, 499, QStringLiteral("SH600000|2026-12-11|1")));
-        QCOMPARE(held.size(), 500);
-
-        // A date that does not convert is an error for the caller.
-        QVERIFY_THROWS_EXCEPTION(Error, MergeDayRows(days, 3, dayRow(QStringLiteral("x"), "1", "1")));
+        // A date that does not convert is an error for the caller; the file stays.
+        const QList<TDayData> held = heldDays(QDate(2026, 12, 9), 3);
+        QVERIFY_THROWS_EXCEPTION(Error, cache.take(held, dayRow(QStringLiteral("x"), "1", "1")));
+        QCOMPARE(cache.bytes(), bytesOf(held));
     }
 
     // The reply begins with the record at the index sent, and its days follow one another. A
-    // reply that says otherwise is not taken in: the records held stay as they are.
+    // reply that disagrees with the records held contradicts them; one that cannot be a day
+    // history at all is not taken. Either way the file stays as it was.
     void dayMergeRefusesContradictions_data()
     {
         QTest::addColumn<int>("held");
         QTest::addColumn<QStringList>("dates");
-        QTest::addColumn<bool>("taken");
-        // Held: 2026-12-07 to 2026-12-11, the last one at the index sent.
-        QTest::newRow("normal") << 5 << QStringList{"2026-12-11", "2026-12-14"} << true;
-        QTest::newRow("first row of another day") << 5 << QStringList{"2026-12-14", "2026-12-15"} << false;
-        QTest::newRow("first row dated 9999-12-31") << 5 << QStringList{"9999-12-31"} << false;
-        QTest::newRow("a row dated 0001-01-01") << 5 << QStringList{"2026-12-11", "0001-01-01"} << false;
-        QTest::newRow("a day repeated") << 5 << QStringList{"2026-12-11", "2026-12-14", "2026-12-14"} << false;
-        QTest::newRow("days out of order") << 5 << QStringList{"2026-12-11", "2026-12-15", "2026-12-14"} << false;
-        QTest::newRow("first load") << 0 << QStringList{"2026-12-10", "2026-12-11"} << true;
-        QTest::newRow("first load, out of order") << 0 << QStringList{"2026-12-11", "2026-12-10"} << false;
+        QTest::addColumn<ReplyTaken>("taken");
+        // Held: 2026-12-07 to 2026-12-11, the last one at the index sent; today is 2026-12-11.
+        QTest::newRow("a row after tomorrow") << 5 << QStringList{"2026-12-11", "2026-12-14"} << ReplyTaken::NotTaken;
+        QTest::newRow("up to tomorrow") << 5 << QStringList{"2026-12-11", "2026-12-12"} << ReplyTaken::Taken;
+        QTest::newRow("the held day with a time of day")
+            << 5 << QStringList{"2026-12-11 15:00:00", "2026-12-12"} << ReplyTaken::Taken;
+        QTest::newRow("first row of another day") << 5 << QStringList{"2026-12-10", "2026-12-11"} << ReplyTaken::Contradicts;
+        QTest::newRow("no full row for the index sent") << 5 << QStringList{} << ReplyTaken::Contradicts;
+        QTest::newRow("first row dated 9999-12-31") << 5 << QStringList{"9999-12-31"} << ReplyTaken::NotTaken;
+        QTest::newRow("last row dated 2099") << 5 << QStringList{"2026-12-11", "2099-01-05"} << ReplyTaken::NotTaken;
+        QTest::newRow("a row dated 0001-01-01") << 5 << QStringList{"2026-12-11", "0001-01-01"} << ReplyTaken::NotTaken;
+        QTest::newRow("a day repeated") << 5 << QStringList{"2026-12-11", "2026-12-12", "2026-12-12"} << ReplyTaken::NotTaken;
+        QTest::newRow("a day repeated at another time")
+            << 5 << QStringList{"2026-12-11", "2026-12-12", "2026-12-12 10:00:00"} << ReplyTaken::NotTaken;
+        QTest::newRow("days out of order") << 5 << QStringList{"2026-12-11", "2026-12-10"} << ReplyTaken::NotTaken;
+        QTest::newRow("first load") << 0 << QStringList{"2026-12-10", "2026-12-11"} << ReplyTaken::Taken;
+        QTest::newRow("first load without rows") << 0 << QStringList{} << ReplyTaken::Taken;
+        QTest::newRow("first load, out of order") << 0 << QStringList{"2026-12-11", "2026-12-10"} << ReplyTaken::NotTaken;
     }
     void dayMergeRefusesContradictions()
     {
         QFETCH(int, held);
         QFETCH(QStringList, dates);
-        QFETCH(bool, taken);
-        QList<TDayData> days = heldDays(QDate(2026, 12, 7), held);
-        const QByteArray before = bytesOf(days);
-        QStringList rows;
+        QFETCH(ReplyTaken, taken);
+        const QList<TDayData> days = heldDays(QDate(2026, 12, 7), held);
+        QStringList rows{QStringLiteral("SH600000|2026-12-11|1")};   // a short row takes no index
         for (const QString &date : dates)
             rows.append(dayRow(date, QStringLiteral("15000"), QStringLiteral("1"), 99));
-        QCOMPARE(MergeDayRows(days, std::max(0, held - 1), rows.join(u'^')), taken);
-        if (!taken) {
-            QCOMPARE(bytesOf(days), before);
+        DayCache cache;
+        QCOMPARE(cache.take(days, rows.join(u'^')), taken);
+        if (taken != ReplyTaken::Taken) {
+            QCOMPARE(cache.bytes(), bytesOf(days));
             return;
         }
-        QCOMPARE(days.size(), std::max(0, held - 1) + dates.size());
-        QCOMPARE(DayNumber::toDate(days.last().Date), QDate::fromString(dates.last(), Qt::ISODate));
-        QCOMPARE(days.last().Close, 99.0f);
+        const QList<TDayData> written = cache.days();
+        QCOMPARE(written.size(), std::max(0, held - 1) + dates.size());
+        QCOMPARE(bytesOf(written.first(std::max(0, held - 1))), bytesOf(days.first(std::max(0, held - 1))));
+        if (!dates.isEmpty()) {
+            QCOMPARE(written.last().Close, 99.0f);
+            QCOMPARE(DayNumber::toDate(written.last().Date), QDate::fromString(dates.last().left(10), Qt::ISODate));
+        }
     }
 
     void dayMergeRefusesAbsurdLength()
@@ -261,11 +318,51 @@ private slots:
         days.last().Close = 7;
         const auto row = [](const char *date) { return dayRow(QLatin1String(date), QStringLiteral("1"), QStringLiteral("1")); };
         const QString twoRows = row("2026-12-10") + u'^' + row("2026-12-11");
-        QVERIFY(!MergeDayRows(days, int(days.size() - 1), twoRows + u'^' + row("2026-12-14")));
-        QCOMPARE(days.size(), QuoteRows::MaxDayRecords - 1);
-        QCOMPARE(days.last().Close, 7.0f);
-        QVERIFY(MergeDayRows(days, int(days.size() - 1), twoRows));
-        QCOMPARE(days.size(), QuoteRows::MaxDayRecords);
+        DayCache cache;
+        QCOMPARE(cache.take(days, twoRows + u'^' + row("2026-12-12")), ReplyTaken::NotTaken);
+        QCOMPARE(cache.bytes(), bytesOf(days));
+        QCOMPARE(cache.take(days, twoRows), ReplyTaken::Taken);
+        QCOMPARE(cache.days().size(), QuoteRows::MaxDayRecords);
+
+        // Rows are counted before any is read: tiny rows past the bound, none of them a day.
+        QByteArray tiny;
+        for (int i = 0; i <= QuoteRows::MaxDayRecords; ++i)
+            tiny += "1^";
+        QCOMPARE(cache.take({}, tiny), ReplyTaken::NotTaken);
+        QCOMPARE(cache.bytes(), QByteArray());
+        QCOMPARE(cache.take({}, tiny.chopped(4)), ReplyTaken::Taken);
+
+        // A row longer than a day row can be.
+        const QString longRow = row("2026-12-11").replace(QStringLiteral("SH600000"), QString(QuoteRows::MaxDayRowBytes, u'X'));
+        QCOMPARE(cache.take({}, longRow), ReplyTaken::NotTaken);
+        QVERIFY(cache.bytes().isEmpty());
+    }
+
+    // The rows and fields of a reply are found on its code page 936 bytes, where the second
+    // byte of a Chinese character may be the byte of "^" or "|": such a byte splits nothing.
+    void dayRowsWithChineseNames()
+    {
+        QString caret;
+        QString bar;
+        for (char16_t c = 0x4E00; c < 0x9FA5 && (caret.isEmpty() || bar.isEmpty()); ++c) {
+            const QByteArray bytes = Gbk::encode(QString(QChar(c)));
+            if (bytes.size() == 2 && bytes.at(1) == '^' && caret.isEmpty())
+                caret = QChar(c);
+            if (bytes.size() == 2 && bytes.at(1) == '|' && bar.isEmpty())
+                bar = QChar(c);
+        }
+        QVERIFY(!caret.isEmpty() && !bar.isEmpty());
+        // Each a row's first field: split at its second byte, the row would lose a field.
+        const auto row = [&](const QString &name, const char *date, double close) {
+            return dayRow(QLatin1String(date), QStringLiteral("1"), QStringLiteral("1"), close).replace(QStringLiteral("SH600000"), name);
+        };
+        DayCache cache;
+        QCOMPARE(cache.take({}, row(caret, "2026-12-10", 31) + u'^' + row(bar, "2026-12-11", 32)), ReplyTaken::Taken);
+        const QList<TDayData> days = cache.days();
+        QCOMPARE(days.size(), 2);
+        QCOMPARE(days.at(0).Close, 31.0f);
+        QCOMPARE(days.at(1).Close, 32.0f);
+        QCOMPARE(DayNumber::toDate(days.at(1).Date), QDate(2026, 12, 11));
     }
 
     void minuteRowFields()
@@ -303,9 +400,13 @@ private slots:
         // The reply follows the records held, minute after minute; one that says otherwise is
         // not taken in.
         const QString early = minuteRow(QStringLiteral("2026-12-11 09:30:00"), 10.3);
-        QTest::newRow("rows timed before the last held") << early + u'^' + a << int(QuoteRows::MinuteMerge::Refused) << 2;
+        QTest::newRow("rows timed before the last held") << early + u'^' + a << int(QuoteRows::MinuteMerge::Contradicts) << 2;
         QTest::newRow("first row at the last minute held")
-            << minuteRow(QStringLiteral("2026-12-11 09:31:00"), 10.3) << int(QuoteRows::MinuteMerge::Refused) << 2;
+            << minuteRow(QStringLiteral("2026-12-11 09:31:00"), 10.3) << int(QuoteRows::MinuteMerge::Contradicts) << 2;
+        QTest::newRow("a row of tomorrow") << a + u'^' + minuteRow(QStringLiteral("2026-12-12 09:30:00"), 10.3)
+                                           << int(QuoteRows::MinuteMerge::Taken) << 4;
+        QTest::newRow("a row dated 2099") << a + u'^' + minuteRow(QStringLiteral("2099-12-11 09:30:00"), 10.3)
+                                          << int(QuoteRows::MinuteMerge::Refused) << 2;
         QTest::newRow("a minute repeated") << a + u'^' + b + u'^' + b << int(QuoteRows::MinuteMerge::Refused) << 2;
         QTest::newRow("times running back") << b + u'^' + a << int(QuoteRows::MinuteMerge::Refused) << 2;
     }
@@ -315,7 +416,7 @@ private slots:
         QFETCH(int, result);
         QFETCH(int, kept);
         TArrayTikData ticks{tickAt(QStringLiteral("2026-12-11 09:30:00"), 10), tickAt(QStringLiteral("2026-12-11 09:31:00"), 10)};
-        QCOMPARE(int(QuoteRows::AppendMinuteRows(ticks, 2, reply)), result);
+        QCOMPARE(int(QuoteRows::AppendMinuteRows(ticks, 2, reply, Latest)), result);
         QCOMPARE(ticks.size(), kept);
         QCOMPARE(ticks.at(1).Price(), 10.0f);
         for (const TTikData &tick : ticks)
@@ -326,12 +427,12 @@ private slots:
     {
         TArrayTikData ticks(QuoteRows::MaxMinuteRecords - 1);
         const QString row = minuteRow(QStringLiteral("2026-12-11 09:32:00"), 10.1);
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row + u'^' + row),
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row + u'^' + row, Latest),
                  QuoteRows::MinuteMerge::Refused);
         QCOMPARE(ticks.size(), QuoteRows::MaxMinuteRecords - 1);
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()) + 1, row), QuoteRows::MinuteMerge::Refused);
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, -1, row), QuoteRows::MinuteMerge::Refused);
-        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row), QuoteRows::MinuteMerge::Taken);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()) + 1, row, Latest), QuoteRows::MinuteMerge::Refused);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, -1, row, Latest), QuoteRows::MinuteMerge::Refused);
+        QCOMPARE(QuoteRows::AppendMinuteRows(ticks, int(ticks.size()), row, Latest), QuoteRows::MinuteMerge::Taken);
     }
 
     void tradeLine()

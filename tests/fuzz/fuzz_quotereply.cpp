@@ -1,14 +1,25 @@
-// The unpacked text of a quote reply (snapshot, day rows, minute rows) read into the records the
-// charts hold. The first two bytes choose how many records are held and where the reply starts;
-// the rest is the reply.
+// The unpacked bytes of a quote reply (snapshot, day rows, minute rows) read into the records
+// the charts hold; a day reply through the day loader's own merge into a day file of a
+// temporary program folder. The first two bytes choose how many records are held and where a
+// minute reply starts; the rest is the reply, code page 936 bytes.
 
 #include "FuzzCheck.h"
-#include "tests/charts/DayReplyMerge.h"
+#include "charts/DataFile.h"
+#include "charts/QuoteLoaders.h"
 #include "charts/QuoteRows.h"
 #include "charts/QuoteTexts.h"
+#include "platform/AppPath.h"
+#include "platform/Clock.h"
+#include "platform/DayNumber.h"
 #include "platform/Error.h"
+#include "platform/Gbk.h"
 #include "platform/ShortDate.h"
+#include "service/ReplyByteSplitter.h"
+#include "service/StringZip.h"
 #include "service/appserver.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
@@ -85,15 +96,28 @@ void checkSnapshot(const QString &text)
     FUZZ_CHECK(!box.xj.isEmpty() && !box.zf.isEmpty());
 }
 
-void checkDayRows(const QString &text, int held, int last)
+QByteArray dayBytes(const QList<TDayData> &days)
 {
-    const QList<QStringView> rows = [&] {
-        QList<QStringView> items;
-        SplitTextViews(u"^", text, items);
-        return items;
-    }();
+    return QByteArray(reinterpret_cast<const char *>(days.constData()), days.size() * qsizetype(sizeof(TDayData)));
+}
+
+void checkDayRows(const QByteArray &bytes, const QString &text, int held)
+{
+    // The rows found on the bytes are those of the decoded text.
+    QList<QStringView> rows;
+    SplitTextViews(u"^", text, rows);
+    ReplyByteSplitter splitter(bytes, '^');
+    for (const QStringView row : rows) {
+        const std::optional<QByteArrayView> item = splitter.next();
+        FUZZ_CHECK(item.has_value());
+        FUZZ_CHECK(splitter.text(*item) == row);
+    }
+    FUZZ_CHECK(!splitter.next());
+
     // Row by row: a short row or a date that does not convert leaves the record untouched.
-    for (qsizetype r = 0; r < rows.size() && r < 32; ++r) {
+    QList<TDayData> full;   // the full rows, in order, as the text path reads them
+    bool unreadable = false;
+    for (qsizetype r = 0; r < rows.size(); ++r) {
         const QList<QStringView> fields = fieldsOf(rows.at(r));
         const TDayData before = heldDay(int(r));
         TDayData day = before;
@@ -102,44 +126,53 @@ void checkDayRows(const QString &text, int held, int last)
             read = QuoteRows::ReadDayRow(fields, day);
         } catch (const Error &) {
             FUZZ_CHECK(sameBytes(day, before));
+            unreadable = true;
             continue;
         }
         FUZZ_CHECK(read == (fields.size() >= QuoteRows::DayRowFields));
         FUZZ_CHECK(read ? finiteDay(day) : sameBytes(day, before));
+        if (read)
+            full.append(day);
     }
 
+    // The day loader's merge into the stock's day file.
     QList<TDayData> days;
     for (int i = 0; i < held; ++i)
         days.append(heldDay(i));
-    const QList<TDayData> before = days;
-    bool merged = false;
+    const QString name = CacheFileName(QStringLiteral("SH600000"), QStringLiteral("day"));
+    fuzzWriteFile(name, dayBytes(days));
+    ReplyTaken taken = ReplyTaken::NotTaken;
+    bool threw = false;
     try {
-        merged = MergeDayRows(days, last, text);
+        taken = TakeDayReply(QStringLiteral("SH600000"), QStringLiteral("day"), ReadDayFileTail(name),
+                             QString::fromLatin1(ZipString(bytes, true)));
     } catch (const Error &) {
-        merged = false;   // a date that does not convert changes nothing either
+        threw = true;   // a date that does not convert changes nothing either
     }
-    // A day reply never shortens the history held, nor grows it past the bound.
-    FUZZ_CHECK(days.size() >= before.size());
-    FUZZ_CHECK(days.size() <= std::max<qsizetype>(before.size(), QuoteRows::MaxDayRecords));
-    if (!merged) {
-        FUZZ_CHECK(days.size() == before.size());
-        for (int i = 0; i < held; ++i)
-            FUZZ_CHECK(sameBytes(days.at(i), before.at(i)));
+    const QByteArray file = fuzzReadFile(name);
+    if (taken != ReplyTaken::Taken) {
+        FUZZ_CHECK(file == dayBytes(days));
+        // Only records held can be contradicted.
+        FUZZ_CHECK(taken != ReplyTaken::Contradicts || held > 0);
         return;
     }
-    FUZZ_CHECK(last >= 0 && last <= held);
-    // Records before the reply's first index stay; every record is finite.
-    for (int i = 0; i < last; ++i)
-        FUZZ_CHECK(sameBytes(days.at(i), before.at(i)));
-    for (const TDayData &day : days)
-        FUZZ_CHECK(finiteDay(day));
-    FUZZ_CHECK(days.size() <= std::max<qsizetype>(held, last + rows.size()));
-    // What is taken in agrees with what was held: the record at the index sent keeps its
-    // date, and the days from there on follow one another.
-    if (last < held)
-        FUZZ_CHECK(days.at(last).Date == before.at(last).Date);
-    for (qsizetype i = last + 1; i < days.size() && i < last + rows.size(); ++i)
-        FUZZ_CHECK(days.at(i).Date > days.at(i - 1).Date);
+    FUZZ_CHECK(!threw && !unreadable);
+    // Taken: the records before the index sent stay, then the reply's full rows, each finite,
+    // each of a later calendar day than the one before and none after tomorrow; the first is
+    // of the held record's day.
+    const int last = held > 0 ? held - 1 : 0;
+    FUZZ_CHECK(file.size() % qsizetype(sizeof(TDayData)) == 0);
+    FUZZ_CHECK(file.left(last * qsizetype(sizeof(TDayData))) == dayBytes(days.first(last)));
+    FUZZ_CHECK(file.mid(last * qsizetype(sizeof(TDayData))) == dayBytes(full));
+    FUZZ_CHECK(last + full.size() <= QuoteRows::MaxDayRecords);
+    FUZZ_CHECK(held == 0 || !full.isEmpty());
+    if (held > 0)
+        FUZZ_CHECK(DayNumber::toDate(full.first().Date) == DayNumber::toDate(days.at(last).Date));
+    for (qsizetype i = 0; i < full.size(); ++i) {
+        FUZZ_CHECK(DayNumber::toDate(full.at(i).Date) <= QuoteRows::LatestQuoteDay());
+        if (i > 0)
+            FUZZ_CHECK(DayNumber::toDate(full.at(i).Date) > DayNumber::toDate(full.at(i - 1).Date));
+    }
 }
 
 void checkMinuteRows(const QString &text, int held, int count)
@@ -151,13 +184,16 @@ void checkMinuteRows(const QString &text, int held, int count)
     for (int i = 0; i < held; ++i)
         ticks.append(heldTick(i));
     const TArrayTikData before = ticks;
-    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(ticks, count, text);
+    const QuoteRows::MinuteMerge merged = QuoteRows::AppendMinuteRows(ticks, count, text, QuoteRows::LatestQuoteDay());
     FUZZ_CHECK(ticks.size() <= std::max<qsizetype>(held, QuoteRows::MaxMinuteRecords));
     // A reply whose rows, up to the first that fails, are not each timed after the record
     // before them (the last held, for the first) contradicts what is held.
     bool outOfOrder = false;
+    bool contradicts = false;
+    bool future = false;
     if (count >= 0 && count <= held) {
         double previous = count > 0 ? before.at(count - 1).Time : -std::numeric_limits<double>::infinity();
+        bool anyTaken = false;
         for (const QStringView row : rows) {
             TTikData tick;
             const QuoteRows::MinuteRow read = QuoteRows::ReadMinuteRow(fieldsOf(row), tick);
@@ -165,21 +201,31 @@ void checkMinuteRows(const QString &text, int held, int count)
                 break;
             if (read == QuoteRows::MinuteRow::Empty)
                 continue;
+            const QDate day = DayNumber::toDate(tick.Time);
+            if (!day.isValid() || day > QuoteRows::LatestQuoteDay()) {
+                future = true;
+                break;
+            }
             if (!(tick.Time > previous)) {
+                contradicts = count > 0 && !anyTaken;
                 outOfOrder = true;
                 break;
             }
+            anyTaken = true;
             previous = tick.Time;
         }
     }
-    if (merged == QuoteRows::MinuteMerge::Refused) {
-        FUZZ_CHECK(count < 0 || count > held || rows.size() > QuoteRows::MaxMinuteRecords - count || outOfOrder);
+    if (merged == QuoteRows::MinuteMerge::Contradicts)
+        FUZZ_CHECK(contradicts);
+    if (merged == QuoteRows::MinuteMerge::Refused || merged == QuoteRows::MinuteMerge::Contradicts) {
+        FUZZ_CHECK(count < 0 || count > held || rows.size() > QuoteRows::MaxMinuteRecords - count || outOfOrder
+                   || future);
         FUZZ_CHECK(ticks.size() == before.size());
         for (int i = 0; i < held; ++i)
             FUZZ_CHECK(sameBytes(ticks.at(i), before.at(i)));
         return;
     }
-    FUZZ_CHECK(!outOfOrder);
+    FUZZ_CHECK(!outOfOrder && !future);
 
     // What the rows say one by one: the records from `count` on are exactly the rows read up
     // to the first that fails, each whole; past them the held records stay as they were.
@@ -224,13 +270,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // Mostly the format every reply uses; now and then another, read by the general conversion.
     ShortDate::setFormat((data[0] & 0x80) ? QStringLiteral("yyyy/M/d") : QStringLiteral("yyyy-MM-dd"));
+    static QTemporaryDir folder;
+    static const bool ready = folder.isValid() && QDir(folder.path()).mkpath(QStringLiteral("Data/kdata"));
+    FUZZ_CHECK(ready);
+    AppPath = folder.path() + QLatin1Char('/');
+    // Today is 2026-12-11: rows may be dated up to the 12th.
+    Clock::setFixed(QDateTime(QDate(2026, 12, 11), QTime(15, 10)));
+
     const int held = data[0] & 0x0F;
-    const int last = held - ((data[0] >> 4) & 0x07) + 1;   // from held + 1 down to held - 6
     const int count = held - (data[1] & 0x07) + 1;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
+    const QByteArray bytes(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
+    const QString text = Gbk::decode(bytes);
 
     checkSnapshot(text);
-    checkDayRows(text, held, last);
+    checkDayRows(bytes, text, held);
     checkMinuteRows(text, held, count);
     return 0;
 }
