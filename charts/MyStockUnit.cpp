@@ -148,6 +148,13 @@ void TMyStockForm::showEvent(QShowEvent *event)
     }
 }
 
+namespace {
+
+// An add or delete answer is a status and a message for the user; nothing after them is read.
+constexpr qsizetype StatusReplyLines = 2;
+
+} // namespace
+
 QString TMyStockForm::askCode()
 {
     aInputbox->setTextValue(QString());
@@ -169,7 +176,7 @@ void TMyStockForm::bsSkinSpeedButton1Click()
     }
     const QString reply = CallSoap(QStringLiteral("addmystockcode"),
                                    {UserInfo.UserName, UserInfo.Password, code, QStringLiteral("add")});
-    const QStringList lines = SplitLines(reply);
+    const QStringList lines = SplitLines(reply, StatusReplyLines);
     if (lines.size() < 2)
         return;
     if (lines.at(0).toLower() == QLatin1String("ok")) {
@@ -195,7 +202,7 @@ void TMyStockForm::bsSkinSpeedButton2Click()
     try {
         const QString reply = CallSoap(QStringLiteral("addmystockcode"),
                                        {UserInfo.UserName, UserInfo.Password, code, QStringLiteral("delete")});
-        const QStringList lines = SplitLines(reply);
+        const QStringList lines = SplitLines(reply, StatusReplyLines);
         if (lines.size() < 2)
             return;
         if (lines.at(0).toLower() == QLatin1String("ok")) {

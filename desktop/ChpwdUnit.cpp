@@ -33,7 +33,8 @@ bool ChangePassword(const QString &userName, const QString &oldPassword, const Q
         MessageBox::warning(messageParent(), QStringLiteral("网络故障,密码修改失败,请重试!"));
         return false;
     }
-    const QStringList lines = SplitPlainLines(reply);
+    // The status and its message are all the answer holds for the user.
+    const QStringList lines = SplitPlainLines(reply, 2);
     const QString status = lines.value(0).toUpper();
     // A status without its message line changes nothing and shows nothing.
     if (lines.size() < 2)

@@ -265,7 +265,7 @@ void TLoginForm::Login()
     if (reply.isEmpty())
         return;
 
-    const QStringList lines = SplitLines(reply);
+    const QStringList lines = SplitLines(reply, AccountReplyLines + 1);
     Log.Add(QStringLiteral(":收到用户数据...."));
     if (lines.isEmpty())
         throw Error(QStringLiteral("The login reply has no status line"));

@@ -3,6 +3,7 @@
 
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
+#include "service/appserver.h"
 
 #include "platform/ShortDate.h"
 
@@ -11,6 +12,13 @@
 #include <QShowEvent>
 
 QPointer<TfrmUserinfo> frmUserinfo;
+
+namespace {
+
+// The grade is the service's text: a label shows no more of it than a line can hold.
+constexpr qsizetype MaxLabelLength = 255;
+
+} // namespace
 
 TfrmUserinfo::TfrmUserinfo(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -54,7 +62,7 @@ void TfrmUserinfo::showEvent(QShowEvent *event)
 void TfrmUserinfo::FormShow()
 {
     LabUserName->setText(UserInfo.UserName);
-    LabGrade->setText(UserInfo.Grade);
+    LabGrade->setText(BoundedText(UserInfo.Grade, MaxLabelLength));
     LabMoney->setText(MoneyText(UserInfo.Money));
     LabEndTime->setText(UserInfo.EndTime.isValid() ? ShortDate::dateToStr(UserInfo.EndTime.date()) : QString());
     LabEndDays->setText(QString::number(UserInfo.EndDays));

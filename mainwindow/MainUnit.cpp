@@ -275,7 +275,7 @@ void TMainForm::UserinfotimerTimer()
     if (reply.isEmpty())
         return;
     try {
-        ReadAccountReply(SplitLines(reply), UserInfo);
+        ReadAccountReply(SplitLines(reply, AccountReplyLines + 1), UserInfo);
     } catch (const Error &) {
         // An expiry that is no date-time: the grade is replaced, the rest kept, nothing shown.
     }

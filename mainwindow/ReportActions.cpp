@@ -22,13 +22,16 @@ namespace {
 const QString AlreadyDownloaded = QStringLiteral("本地已有相同名称的文档，是否打开文档？");
 const QString NoViewer = QStringLiteral("没有打开此类文件的阅读程序，文件已保存在download文件夹中。");
 
-// One request with the busy window; the reply split into lines (none on failure).
+// The most lines an access or content answer is read for: a file report's seven.
+constexpr qsizetype ContentReplyLines = 7;
+
+// One request with the busy window; the reply split into the lines that are read (none on failure).
 QStringList requestLines(const QString &operation, const QString &id)
 {
     ShowSoapStatus(mainFormWidget());
     const QString reply = CallSoap(operation, {UserInfo.UserName, UserInfo.Password, id});
     HideSoapStatus();
-    return reply.isEmpty() ? QStringList() : SplitLines(reply);
+    return reply.isEmpty() ? QStringList() : SplitLines(reply, ContentReplyLines);
 }
 
 QTreeWidgetItem *rowWithId(const QTreeWidget *list, const QString &id)

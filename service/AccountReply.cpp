@@ -7,7 +7,7 @@
 
 bool ReadAccountReply(const QStringList &lines, TUserInfo &info)
 {
-    if (lines.size() != 7)
+    if (lines.size() != AccountReplyLines)
         return false;
     info.Grade = lines.at(3);
     info.EndTime = ShortDate::strToDateTime(lines.at(4));

@@ -11,3 +11,7 @@
 // when the expiry is no date-time; the fields before it are then already set.
 // Returns true when the fields were read.
 bool ReadAccountReply(const QStringList &lines, TUserInfo &info);
+
+// The lines of a reply that carries the account. A reader splits one line more, which is enough
+// to tell a longer reply, and never builds the rest.
+constexpr qsizetype AccountReplyLines = 7;

@@ -186,10 +186,15 @@ QStringList SplitValues(const QString &text)
 
 QStringList SplitPlainLines(const QString &text)
 {
+    return SplitPlainLines(text, text.size());
+}
+
+QStringList SplitPlainLines(const QString &text, qsizetype maxLines)
+{
     QStringList lines;
     const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < size) {
+    while (i < size && lines.size() < maxLines) {
         const qsizetype start = i;
         while (i < size && !isLineEnd(text.at(i)))
             ++i;

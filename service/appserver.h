@@ -41,6 +41,8 @@ QStringList SplitRows(const QString &text);      // separator "^"
 QStringList SplitValues(const QString &text);    // separator ","
 // Plain lines, ending at CR, LF or CR LF; empty lines kept, nothing skipped, no quoting.
 QStringList SplitPlainLines(const QString &text);
+// The first maxLines plain lines only.
+QStringList SplitPlainLines(const QString &text, qsizetype maxLines);
 
 // True when the status line equals status ("OK", "FAIL", "QUERY", "TEXT", "FILE") after
 // upper-casing its ASCII letters.

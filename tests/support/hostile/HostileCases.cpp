@@ -3,22 +3,32 @@
 #include "charts/DrawStockUnit.h"
 #include "charts/MyStockUnit.h"
 #include "charts/RatingChart.h"
+#include "desktop/ChpwdUnit.h"
 #include "desktop/LoginForm.h"
+#include "desktop/userinfounit.h"
+#include "mainwindow/IndexReportPage.h"
 #include "mainwindow/MainUnit.h"
 #include "mainwindow/ReportActions.h"
 #include "mainwindow/ReportBrowser.h"
 #include "mainwindow/ReportRows.h"
 #include "mainwindow/WhatBuyPage.h"
+#include "mainwindow/descriptUnit.h"
+#include "support/EventLoopWait.h"
 #include "support/LoginDriver.h"
+#include "support/ShellRecorder.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -47,6 +57,32 @@ void readList(const QTreeWidget *list, HostileSeen &seen)
 QString repeated(const QString &unit, qsizetype bytes)
 {
     return unit.repeated(std::max<qsizetype>(1, bytes / unit.toUtf8().size()));
+}
+
+// Acts in a modal window while its own loop runs: the step is tried every 10 ms until it says
+// it is done.
+class WhileModal
+{
+public:
+    explicit WhileModal(std::function<bool()> step)
+        : m_step(std::move(step))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (m_step())
+                m_timer.stop();
+        });
+        m_timer.start(10);
+    }
+
+private:
+    std::function<bool()> m_step;
+    QTimer m_timer;
+};
+
+void selectFirstRow(QTreeWidget *list)
+{
+    list->clearSelection();
+    list->topLevelItem(0)->setSelected(true);
 }
 
 // --- drivers ---------------------------------------------------------------------------------
@@ -110,15 +146,7 @@ const HostileDriver Login{
         TLoginForm dialog(&form);
         dialog.show();
         auto *button = dialog.findChild<QPushButton *>(QStringLiteral("LoginButton"));
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (button->isEnabled())
-                loop.quit();
-        });
-        poll.start(10);
-        QTimer::singleShot(20000, &loop, &QEventLoop::quit);
-        loop.exec();
+        waitUntil([button] { return button->isEnabled(); }, 20000);
         dialog.findChild<QLineEdit *>(QStringLiteral("UserName"))->setText(LoginDriver::demoUser());
         dialog.findChild<QLineEdit *>(QStringLiteral("Passwd"))->setText(LoginDriver::demoPassword());
         button->click();
@@ -140,6 +168,130 @@ const HostileDriver RatingCounts{
     [](const HostileSeen &seen) {
         return seen.firstText.startsWith(QStringLiteral("买入:")) ? QString()
                                                                    : QStringLiteral("no rating title: ") + seen.firstText;
+    }};
+
+// The update check of a new login dialog, up to the moment its login button can be used; the
+// programs it started are recorded, not run.
+const HostileDriver VersionCheck{
+    QStringLiteral("version check"),
+    [](TMainForm &form, HostileSeen &seen) {
+        const ShellRecorder shell;
+        TLoginForm dialog(&form);
+        dialog.show();
+        auto *button = dialog.findChild<QPushButton *>(QStringLiteral("LoginButton"));
+        waitUntil([button] { return button->isEnabled(); }, 20000);
+        seen.rows = shell.started().size();
+        for (const ShellRecorder::Start &start : shell.started())
+            seen.firstCells.append(start.program);
+        dialog.close();
+    },
+    [](const HostileSeen &seen) {
+        return seen.rows == 0 ? QString() : QStringLiteral("the updater started on the installed version");
+    }};
+
+// The account refresh, then the account window: its five value labels.
+const HostileDriver Account{
+    QStringLiteral("account"),
+    [](TMainForm &form, HostileSeen &seen) {
+        form.UserinfotimerTimer();
+        TfrmUserinfo window(&form);
+        window.show();
+        for (const char *name : {"LabUserName", "LabGrade", "LabMoney", "LabEndTime", "LabEndDays"}) {
+            const QString text = window.findChild<QLabel *>(QLatin1String(name))->text();
+            seen.firstCells.append(text);
+            seen.longestText = std::max(seen.longestText, text.size());
+        }
+        seen.firstText = seen.firstCells.value(1);
+        window.close();
+    },
+    [](const HostileSeen &seen) {
+        return !seen.firstText.isEmpty() && seen.longestText <= 40 ? QString()
+                                                                    : QStringLiteral("no sane grade: ") + seen.firstText.left(40);
+    }};
+
+// The summary window of the newest list's first report: the text its page shows.
+const HostileDriver ReportSummary{
+    QStringLiteral("report summary"),
+    [](TMainForm &form, HostileSeen &seen) {
+        form.command(QStringLiteral("bsSkinSpeedButton9"))->trigger();
+        QTreeWidget *list = form.Reports->ContentList;
+        if (list->topLevelItemCount() == 0)
+            return;
+        selectFirstRow(list);
+        bool asking = false;
+        QDeadlineTimer deadline(20000);
+        const WhileModal reader([&] {
+            TdescriptForm *window = descriptForm;
+            if (!window || !window->isVisible() || asking)
+                return false;
+            if (deadline.hasExpired()) {
+                window->close();
+                return true;
+            }
+            QWebEnginePage *page = window->content->page();
+            if (page->isLoading() || page->url().scheme() != QLatin1String("tessival-summary"))
+                return false;
+            asking = true;
+            page->toPlainText([&seen, &asking, window = QPointer<TdescriptForm>(window)](const QString &text) {
+                asking = false;
+                if (text.isEmpty() || !window)
+                    return;
+                seen.rows = 1;
+                seen.longestText = text.size();
+                seen.firstText = text.left(40);
+                window->close();
+            });
+            return false;
+        });
+        showScrib(list);
+    },
+    [](const HostileSeen &seen) {
+        return seen.rows == 1 ? QString() : QStringLiteral("no summary shown");
+    }};
+
+// A change of the forecast page's date: its report list.
+const HostileDriver IndexForecast{
+    QStringLiteral("index forecast"),
+    [](TMainForm &form, HostileSeen &seen) {
+        form.IndexReport->DpDateChange();
+        readList(form.IndexReport->DpList, seen);
+    },
+    [](const HostileSeen &seen) {
+        return seen.rows > 0 ? QString() : QStringLiteral("the forecast lists no report");
+    }};
+
+// Adds a stock through the my-stocks window's input box.
+const HostileDriver AddMyStock{
+    QStringLiteral("add to my stocks"),
+    [](TMainForm &form, HostileSeen &) {
+        if (!MyStockForm)
+            MyStockForm = new TMyStockForm(&form);
+        const WhileModal typist([] {
+            QInputDialog *box = MyStockForm->aInputbox;
+            if (!box->isVisible())
+                return false;
+            box->setTextValue(QStringLiteral("600036"));
+            box->accept();
+            return true;
+        });
+        MyStockForm->bsSkinSpeedButton1Click();
+    },
+    [](const HostileSeen &seen) {
+        return seen.messages.size() == 1 ? QString() : QStringLiteral("the service's answer was not shown");
+    }};
+
+// Changes the password to itself through the password dialog.
+const HostileDriver PasswordChange{
+    QStringLiteral("password change"),
+    [](TMainForm &form, HostileSeen &seen) {
+        TfrmChpwd dialog(&form);
+        for (const char *name : {"OldPass", "NewPass", "NewPass2"})
+            dialog.findChild<QLineEdit *>(QLatin1String(name))->setText(LoginDriver::demoPassword());
+        dialog.findChild<QPushButton *>(QStringLiteral("bsSkinButton1"))->click();
+        seen.rows = dialog.result() == QDialog::Accepted ? 1 : 0;
+    },
+    [](const HostileSeen &seen) {
+        return seen.rows == 1 && seen.messages.size() == 1 ? QString() : QStringLiteral("the password was not changed");
     }};
 
 // --- expectations ------------------------------------------------------------------------------
@@ -194,6 +346,40 @@ Expect noStock(const QString &code)
     };
 }
 
+// The account window shows the reply's grade cut to a label's bound, and its days.
+Expect accountShown(qsizetype longest)
+{
+    return [longest](const HostileSeen &seen) {
+        return seen.firstText.startsWith(u'G') && seen.longestText <= longest
+                && seen.firstCells.value(4) == QLatin1String("10")
+            ? QString()
+            : describe(seen);
+    };
+}
+
+// The reply was not taken in: the account window shows the grade it had.
+Expect accountKept()
+{
+    return [](const HostileSeen &seen) {
+        return !seen.firstText.isEmpty() && seen.firstText != QLatin1String("G") && seen.longestText <= 40
+            ? QString()
+            : describe(seen);
+    };
+}
+
+// The updater started once, and the client asked to close.
+Expect updaterStarted()
+{
+    return [](const HostileSeen &seen) {
+        return seen.rows == 1 && seen.messages.size() == 1 ? QString() : describe(seen);
+    };
+}
+
+Expect summaryShown()
+{
+    return [](const HostileSeen &seen) { return seen.rows == 1 ? QString() : describe(seen); };
+}
+
 // --- answers -----------------------------------------------------------------------------------
 
 QString reportReply(const QString &rows)
@@ -209,6 +395,16 @@ QString reportRow(const QString &title)
 QString rankingRow(const QString &name)
 {
     return QStringLiteral("SH600000|") + name + QStringLiteral("|1|2|3|4|5|6|7|8");
+}
+
+QString forecastRow(const QString &title)
+{
+    return reportRow(title) + QStringLiteral("|1");
+}
+
+QString accountReply(const QString &grade)
+{
+    return QStringLiteral("OK\r欢迎\r1\r") + grade + QStringLiteral("\r2030-01-02\r10\r12.5");
 }
 
 QList<HostileCase> makeCases()
@@ -270,6 +466,50 @@ QList<HostileCase> makeCases()
          [] { return QStringLiteral("1|2|") + QString(InCap, u'9'); }, &RatingCounts, noTitle()},
         {QStringLiteral("rating counts, 2 MB of tiny fields"), QStringLiteral("calrep"),
          [] { return repeated(QStringLiteral("1|"), InCap); }, &RatingCounts, noTitle()},
+        {QStringLiteral("account, a 2 MB grade"), QStringLiteral("userinfo"),
+         [] { return accountReply(QString(InCap, u'G')); }, &Account, accountShown(255)},
+        {QStringLiteral("account, 2 MB of tiny lines"), QStringLiteral("userinfo"),
+         [] { return repeated(QStringLiteral("G\r"), InCap); }, &Account, accountKept()},
+        {QStringLiteral("report summary, one 2 MB line"), QStringLiteral("getdescript"),
+         [] { return QString(InCap, u'S'); }, &ReportSummary, summaryShown()},
+        {QStringLiteral("report summary, 2 MB of tiny lines"), QStringLiteral("getdescript"),
+         [] { return repeated(QStringLiteral("s\r\n"), InCap); }, &ReportSummary, summaryShown()},
+        {QStringLiteral("index forecast, one 2 MB title"), gl,
+         [] { return reportReply(forecastRow(QString(InCap, u'T'))); }, &IndexForecast, rowsAtMost(1, 255)},
+        {QStringLiteral("index forecast, 2 MB of tiny rows"), gl,
+         [] { return reportReply(repeated(QStringLiteral("1|a|b|c|d|e|f|1\r"), InCap)); }, &IndexForecast,
+         rowsExactly(40)},
+        {QStringLiteral("index forecast, FAIL with a 2 MB message"), gl,
+         [] { return QStringLiteral("FAIL\r") + QString(InCap, u'F'); }, &IndexForecast, oneBoundedMessage()},
+        {QStringLiteral("ranking date, 2 MB"), QStringLiteral("getcommenddate"),
+         [] { return QString(InCap, u'D'); }, &RankingList, rowsAtMost(1000, 255)},
+        {QStringLiteral("ranking date, 2 MB of tiny lines"), QStringLiteral("getcommenddate"),
+         [] { return repeated(QStringLiteral("d\r"), InCap); }, &RankingList, rowsAtMost(1000, 255)},
+        {QStringLiteral("add to my stocks, ok with a 2 MB message"), QStringLiteral("addmystockcode"),
+         [] { return QStringLiteral("ok\r") + QString(InCap, u'M'); }, &AddMyStock, oneBoundedMessage()},
+        {QStringLiteral("add to my stocks, 2 MB of tiny lines"), QStringLiteral("addmystockcode"),
+         [] { return QStringLiteral("fail\r") + repeated(QStringLiteral("m\r"), InCap); }, &AddMyStock,
+         oneBoundedMessage()},
+        {QStringLiteral("password change, FAIL with a 2 MB message"), QStringLiteral("changepassword"),
+         [] { return QStringLiteral("FAIL\r") + QString(InCap, u'F'); }, &PasswordChange, oneBoundedMessage()},
+        {QStringLiteral("password change, 2 MB of tiny lines"), QStringLiteral("changepassword"),
+         [] { return QStringLiteral("FAIL\r") + repeated(QStringLiteral("m\r"), InCap); }, &PasswordChange,
+         oneBoundedMessage()},
+        {QStringLiteral("version check, a 2 MB version"), QStringLiteral("getver4pro"),
+         [] { return QString(InCap, u'9'); }, &VersionCheck, updaterStarted(), {QMessageBox::No}},
+        {QStringLiteral("version check, 2 MB of tiny lines"), QStringLiteral("getver4pro"),
+         [] { return repeated(QStringLiteral("9\r"), InCap); }, &VersionCheck, updaterStarted(), {QMessageBox::No}},
+        {QStringLiteral("report content, FILE with a 2 MB address"), QStringLiteral("getcontent"),
+         [] { return QStringLiteral("OK\rFILE\r1\r2\r3\r4\rhttp://127.0.0.1/") + QString(InCap, u'a'); },
+         &ReportAccess, ReportAccess.normal},
+        {QStringLiteral("report content, 2 MB of tiny lines"), QStringLiteral("getcontent"),
+         [] { return QStringLiteral("OK\rTEXT\r") + repeated(QStringLiteral("t\r"), InCap); }, &ReportAccess,
+         ReportAccess.normal},
+        {QStringLiteral("report access, FAIL with a 2 MB message"), QStringLiteral("getaccess"),
+         [] { return QStringLiteral("FAIL\r") + QString(InCap, u'F'); }, &ReportAccess, nothingShown()},
+        {QStringLiteral("report access, OK and 2 MB of tiny lines"), QStringLiteral("getaccess"),
+         [] { return QStringLiteral("OK\r") + repeated(QStringLiteral("a\r"), InCap); }, &ReportAccess,
+         ReportAccess.normal},
     };
 }
 
