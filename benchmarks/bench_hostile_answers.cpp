@@ -4,9 +4,12 @@
 // then the demo answers the case's operation with the hostile text once and the child does what
 // the user does that sends it. The stall is the largest gap between the ticks of a 10 ms timer
 // on the main thread while the request and its handling run; the peak is VmHWM added over the
-// child's own idle figure. Each case prints PASS or FAIL against its bounds.
+// child's own idle figure. Each case prints PASS or FAIL against its bounds. The demo's market and
+// the child's clock stand at the window suite's moment, so that the cases see the same data.
 
+#include "mainwindow/LoggedInWindow.h"
 #include "mainwindow/MainUnit.h"
+#include "platform/Clock.h"
 #include "platform/ShortDate.h"
 #include "service/UserInfo.h"
 #include "support/BenchGoal.h"
@@ -84,9 +87,10 @@ private:
 
 // The child: logs in, says "ready", waits for "go" on its input, runs the case and prints
 // "result STALL_MS PEAK_ADDED_BYTES WHAT_IS_WRONG".
-int runCase(const QString &serviceHost, const HostileCase &which)
+int runCase(const QString &serviceHost, const QDateTime &now, const HostileCase &which)
 {
     ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
+    Clock::setFixed(now);
     const TempProgramFolder folder(serviceHost);
     folder.writeFile(QStringLiteral("ver.dll"), "[ver]\r\nver=1.0\r\n");
     QDir().mkpath(folder.file(QStringLiteral("Data/kdata")));
@@ -147,12 +151,14 @@ bool waitForLine(QProcess &child, const QByteArray &start, QByteArray &line, int
     return false;
 }
 
-Measured measure(DemoService &demo, const HostileCase &which)
+const QString NowFormat = QStringLiteral("yyyy-MM-dd HH:mm");
+
+Measured measure(DemoService &demo, const QDateTime &now, const HostileCase &which)
 {
     Measured result;
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QStringLiteral("--case"), which.name, demo.baseUrl()});
+    child.setArguments({QStringLiteral("--case"), which.name, demo.baseUrl(), now.toString(NowFormat)});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start();
     QByteArray line;
@@ -177,19 +183,23 @@ Measured measure(DemoService &demo, const HostileCase &which)
 
 int main(int argc, char *argv[])
 {
-    if (argc == 4 && qstrcmp(argv[1], "--case") == 0) {
+    if (argc == 5 && qstrcmp(argv[1], "--case") == 0) {
         QApplication app(argc, argv);
         const HostileCase *which = FindHostileCase(QString::fromUtf8(argv[2]));
-        return which ? runCase(QString::fromLocal8Bit(argv[3]), *which) : 2;
+        const QDateTime now = QDateTime::fromString(QString::fromLatin1(argv[4]), NowFormat);
+        return which ? runCase(QString::fromLocal8Bit(argv[3]), now, *which) : 2;
     }
     QCoreApplication app(argc, argv);
-    DemoService demo;
+    const QDateTime now = LoggedInWindow::tradingAfternoon();
+    DemoService demo({QStringLiteral("--now"), now.toString(NowFormat)});
+    // Some answers are made of the demo's own replies: a program folder that names it.
+    const TempProgramFolder folder(demo.baseUrl());
     if (!demo.isRunning())
         return reportGoal("bench_hostile_answers", false, QStringLiteral("a running demo service"), QStringLiteral("none"));
     bool ok = true;
     int missed = 0;
     for (const HostileCase &which : HostileCases()) {
-        const Measured m = measure(demo, which);
+        const Measured m = measure(demo, now, which);
         const bool ran = m.stallMs >= 0;
         const bool met = ran && m.stallMs <= which.maxStallMs && m.addedBytes <= which.maxPeakBytes && m.wrong == "-";
         ok = ok && met;

@@ -80,13 +80,18 @@ QByteArray finishedBody(QNetworkReply *reply)
     return body;
 }
 
+QByteArray getFrom(const QString &baseUrl, const QString &pathAndQuery)
+{
+    QNetworkAccessManager manager;
+    manager.setProxy(QNetworkProxy::NoProxy);
+    return finishedBody(manager.get(QNetworkRequest(QUrl(baseUrl + pathAndQuery))));
+}
+
 } // namespace
 
 QByteArray DemoService::get(const QString &pathAndQuery) const
 {
-    QNetworkAccessManager manager;
-    manager.setProxy(QNetworkProxy::NoProxy);
-    return finishedBody(manager.get(QNetworkRequest(QUrl(baseUrl() + pathAndQuery))));
+    return getFrom(baseUrl(), pathAndQuery);
 }
 
 bool DemoService::control(const QString &setting, const QString &value)
@@ -127,10 +132,15 @@ bool DemoService::setOverride(const QString &operation, const QString &result, i
 
 int DemoService::callCount(const QString &operation) const
 {
+    return callCountAt(baseUrl(), operation);
+}
+
+int DemoService::callCountAt(const QString &baseUrl, const QString &operation)
+{
     QUrlQuery query;
     if (!operation.isEmpty())
         query.addQueryItem(QStringLiteral("op"), operation);
-    const QByteArray body = get(QStringLiteral("/demo/calls?") + query.toString(QUrl::FullyEncoded));
+    const QByteArray body = getFrom(baseUrl, QStringLiteral("/demo/calls?") + query.toString(QUrl::FullyEncoded));
     bool ok = false;
     const int count = body.toInt(&ok);
     return ok ? count : -1;

@@ -28,6 +28,8 @@ public:
     // How many SOAP requests of the operation the demo has received (all operations when
     // empty); -1 when the demo does not answer.
     int callCount(const QString &operation = {}) const;
+    // The same, asked of the demo at that base address: for a client process that did not start it.
+    static int callCountAt(const QString &baseUrl, const QString &operation);
 
     // The parameters of the last request of a report or my-stock operation the demo received.
     QStringList lastRequest(const QString &operation) const;

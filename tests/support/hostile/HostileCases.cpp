@@ -1,7 +1,10 @@
 #include "HostileCases.h"
 
+#include "charts/DataFile.h"
+#include "charts/DayData.h"
 #include "charts/DrawStockUnit.h"
 #include "charts/MyStockUnit.h"
+#include "charts/QuoteRows.h"
 #include "charts/RatingChart.h"
 #include "desktop/ChpwdUnit.h"
 #include "desktop/LoginForm.h"
@@ -13,12 +16,30 @@
 #include "mainwindow/ReportRows.h"
 #include "mainwindow/WhatBuyPage.h"
 #include "mainwindow/descriptUnit.h"
+#include "platform/AppPath.h"
+#include "platform/Clock.h"
+#include "platform/DayNumber.h"
+#include "platform/Gbk.h"
+#include "service/CodeTable.h"
+#include "service/ShareUnit.h"
+#include "service/ServiceHost.h"
+#include "service/StringZip.h"
+#include "service/appserver.h"
+#include "support/DemoService.h"
 #include "support/EventLoopWait.h"
 #include "support/LoginDriver.h"
+#include "support/PackedRepeat.h"
+#include "support/ReportAnswers.h"
 #include "support/ShellRecorder.h"
 
 #include <QAction>
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QMap>
+#include <QStackedWidget>
 #include <QEventLoop>
 #include <QInputDialog>
 #include <QLabel>
@@ -31,6 +52,7 @@
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -83,6 +105,111 @@ void selectFirstRow(QTreeWidget *list)
 {
     list->clearSelection();
     list->topLevelItem(0)->setSelected(true);
+}
+
+// The files under a folder of the program folder (none when it is empty): which are there, and
+// the bytes of those watched. What the action did to them is what changed between the two looks.
+class FolderWatch
+{
+public:
+    explicit FolderWatch(const QString &under, const QStringList &watched = {})
+        : m_under(under)
+        , m_watched(watched)
+        , m_before(look())
+    {
+    }
+
+    QStringList changes() const
+    {
+        const QMap<QString, QByteArray> after = look();
+        QStringList changed;
+        for (auto it = m_before.cbegin(); it != m_before.cend(); ++it) {
+            if (after.value(it.key(), "gone") != it.value())
+                changed.append(it.key());
+        }
+        for (auto it = after.cbegin(); it != after.cend(); ++it) {
+            if (!m_before.contains(it.key()))
+                changed.append(it.key());
+        }
+        return changed;
+    }
+
+private:
+    QMap<QString, QByteArray> look() const
+    {
+        QMap<QString, QByteArray> files;
+        QDirIterator it(AppPath + m_under, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (!m_under.isEmpty() && it.hasNext()) {
+            const QString path = it.next();
+            files.insert(QDir(AppPath).relativeFilePath(path), QByteArray());
+        }
+        for (const QString &name : m_watched) {
+            QFile file(AppPath + name);
+            if (file.open(QIODevice::ReadOnly))
+                files.insert(name, QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256));
+        }
+        return files;
+    }
+
+    QString m_under;
+    QStringList m_watched;
+    QMap<QString, QByteArray> m_before;
+};
+
+QStringList startedBy(const ShellRecorder &shell)
+{
+    QStringList started;
+    for (const ShellRecorder::Start &start : shell.started())
+        started.append(start.program);
+    for (const QUrl &url : shell.opened())
+        started.append(url.toString());
+    return started;
+}
+
+const QString Stock = QStringLiteral("SH600000");
+const QString DayFile = QStringLiteral("Data/kdata/SH600000.day");
+const QString TikFile = QStringLiteral("Data/kdata/SH600000.tik");
+
+int quoteRequests(const QString &operation)
+{
+    return DemoService::callCountAt(serviceUrl(QString()), operation);
+}
+
+// Opens the stock on the diagnosis page, as choosing its code there does.
+TDrawStockForm *openStock(TMainForm &form, const QString &code)
+{
+    DiagStockCode = code;
+    form.StockHelpProcc();
+    return DrawStockForm;
+}
+
+QString dateOf(double dayNumber)
+{
+    return DayNumber::toDate(dayNumber).toString(Qt::ISODate);
+}
+
+// The day chart of SH600000 as the user sees it after opening it: its days, the newest date,
+// and whether its cache file changed.
+void readDays(const TDrawStockForm *chart, HostileSeen &seen)
+{
+    if (!chart || chart->State().FCode != Stock || !chart->State().FData)
+        return;
+    const IDataFile &data = *chart->State().FData;
+    seen.rows = chart->State().Count();
+    if (const auto *newest = static_cast<const TDayData *>(data.GetRecord(data.GetCount() - 1)))
+        seen.firstText = dateOf(newest->Date);
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(AppPath + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &name, const QByteArray &bytes)
+{
+    QFile file(AppPath + name);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
 // --- drivers ---------------------------------------------------------------------------------
@@ -294,6 +421,137 @@ const HostileDriver PasswordChange{
         return seen.rows == 1 && seen.messages.size() == 1 ? QString() : QStringLiteral("the password was not changed");
     }};
 
+// The newest list's first pdf report (or its first report) through 下载 of its popup menu, with "download/" emptied
+// first; the programs it would start are recorded, not run.
+const HostileDriver ReportDownload{
+    QStringLiteral("report download"),
+    [](TMainForm &form, HostileSeen &seen) {
+        QDir(AppPath + QStringLiteral("download")).removeRecursively();
+        QDir().mkpath(AppPath + QStringLiteral("download"));
+        form.command(QStringLiteral("bsSkinSpeedButton9"))->trigger();
+        QTreeWidget *list = form.Reports->ContentList;
+        seen.rows = list->topLevelItemCount();
+        if (seen.rows == 0)
+            return;
+        const FolderWatch downloads(QStringLiteral("download"));
+        const ShellRecorder shell;
+        selectFirstRow(list);
+        // The first report of a file, where the list has one.
+        for (int i = 0; i < seen.rows; ++i) {
+            if (ReportRows::type(list->topLevelItem(i)) == QLatin1String("pdf")) {
+                list->clearSelection();
+                list->topLevelItem(i)->setSelected(true);
+                break;
+            }
+        }
+        list->findChild<QAction *>(QStringLiteral("N2"))->trigger();
+        seen.files = downloads.changes();
+        seen.started = startedBy(shell);
+    },
+    [](const HostileSeen &seen) {
+        return seen.files.size() == 1 && seen.started.size() == 1
+            ? QString()
+            : QStringLiteral("the report was not downloaded and viewed: %1").arg(seen.files.join(u','));
+    }};
+
+// A login through the dialog once "codetable.dat" is old enough to be fetched again; then the
+// table is loaded from the file as the next start of the client does.
+const HostileDriver CodeTableLogin{
+    QStringLiteral("login fetching the code table"),
+    [](TMainForm &form, HostileSeen &seen) {
+        const QString name = QStringLiteral("codetable.dat");
+        QFile table(AppPath + name);
+        if (table.open(QIODevice::ReadWrite))
+            table.setFileTime(Clock::now().addSecs(-3 * 3600), QFileDevice::FileModificationTime);
+        table.close();
+        const qsizetype rows = CodeTable.size();
+        const FolderWatch watch({}, {name});
+        Login.run(form, seen);
+        seen.files = watch.changes();
+        if (!LoadCodeTable() || CodeTable.size() != rows)
+            seen.files.append(QStringLiteral("the loaded table: %1 rows, %2 before").arg(CodeTable.size()).arg(rows));
+    },
+    [](const HostileSeen &seen) {
+        return seen.rows == 1 && seen.files.isEmpty() ? QString()
+                                                      : QStringLiteral("changed: ") + seen.files.join(u',');
+    }};
+
+// Opens SH600000 on the diagnosis page: its day chart.
+const HostileDriver DayChart{
+    QStringLiteral("day chart"),
+    [](TMainForm &form, HostileSeen &seen) {
+        const FolderWatch cache({}, {DayFile});
+        const int before = quoteRequests(QStringLiteral("getkquotazip"));
+        const TDrawStockForm *chart = openStock(form, QStringLiteral("600000"));
+        seen.requests = quoteRequests(QStringLiteral("getkquotazip")) - before;
+        seen.files = cache.changes();
+        readDays(chart, seen);
+    },
+    [](const HostileSeen &seen) {
+        return seen.rows > 0 ? QString() : QStringLiteral("the day chart shows no day");
+    }};
+
+// Opens SH600000 on the diagnosis page and turns to its minute chart.
+const HostileDriver MinuteChart{
+    QStringLiteral("minute chart"),
+    [](TMainForm &form, HostileSeen &seen) {
+        TDrawStockForm *chart = openStock(form, QStringLiteral("600000"));
+        if (!chart)
+            return;
+        const int before = quoteRequests(QStringLiteral("getquotazipbyindex"));
+        chart->QuotaPage->setCurrentIndex(1);
+        chart->RefreshTimerTimer();
+        seen.requests = quoteRequests(QStringLiteral("getquotazipbyindex")) - before;
+        const TArrayTikData &ticks = chart->State().FTicks;
+        seen.rows = int(ticks.size());
+        if (!ticks.isEmpty())
+            seen.firstText = dateOf(ticks.last().Time);
+        const QByteArray held = readFile(TikFile);
+        if (held.size() >= qsizetype(sizeof(TTikData))) {
+            TTikData newest;
+            std::memcpy(&newest, held.constData() + held.size() - qsizetype(sizeof(TTikData)), sizeof newest);
+            seen.firstCells.append(dateOf(newest.Time));
+        }
+        chart->QuotaPage->setCurrentIndex(0);
+    },
+    [](const HostileSeen &seen) {
+        return seen.rows > 0 ? QString() : QStringLiteral("the minute chart shows no minute");
+    }};
+
+// SH600000's day file as the service's history with one edit, then the stock opened afresh.
+HostileDriver contradictingCache(const QString &name, std::function<QByteArray(QByteArray)> edit)
+{
+    return {name,
+            [edit](TMainForm &form, HostileSeen &seen) {
+                // The service's whole history, as the client stores it.
+                QFile::remove(AppPath + DayFile);
+                openStock(form, QStringLiteral("600036"));
+                openStock(form, QStringLiteral("600000"));
+                const QByteArray history = readFile(DayFile);
+                seen.serviceDays = int(history.size() / qsizetype(sizeof(TDayData)));
+                if (history.isEmpty() || !writeFile(DayFile, edit(history)))
+                    return;
+                openStock(form, QStringLiteral("600036"));
+                const int before = quoteRequests(QStringLiteral("getkquotazip"));
+                readDays(openStock(form, QStringLiteral("600000")), seen);
+                seen.requests = quoteRequests(QStringLiteral("getkquotazip")) - before;
+                if (readFile(DayFile) != history)
+                    seen.files.append(DayFile);
+            },
+            [](const HostileSeen &seen) {
+                return seen.rows > 0 && seen.rows == seen.serviceDays && seen.files.isEmpty()
+                    ? QString()
+                    : QStringLiteral("the day chart does not hold the service's history");
+            }};
+}
+
+const qsizetype DayBytes = sizeof(TDayData);
+const HostileDriver CacheRecordMissing = contradictingCache(
+    QStringLiteral("a day cache without its first record"), [](QByteArray bytes) { return bytes.mid(DayBytes); });
+const HostileDriver CacheRecordTwice = contradictingCache(
+    QStringLiteral("a day cache with its first record twice"),
+    [](QByteArray bytes) { return bytes.left(DayBytes) + bytes; });
+
 // --- expectations ------------------------------------------------------------------------------
 
 using Expect = std::function<QString(const HostileSeen &)>;
@@ -380,6 +638,80 @@ Expect summaryShown()
     return [](const HostileSeen &seen) { return seen.rows == 1 ? QString() : describe(seen); };
 }
 
+// Nothing was kept, started or said.
+Expect nothingKept()
+{
+    return [](const HostileSeen &seen) {
+        return seen.rows > 0 && seen.files.isEmpty() && seen.started.isEmpty() && seen.messages.isEmpty()
+            ? QString()
+            : describe(seen) + QStringLiteral(", files ") + seen.files.join(u',') + QStringLiteral(", started ")
+                + seen.started.join(u',');
+    };
+}
+
+// The file was kept but nothing started, and the user was told so.
+Expect keptNotStarted()
+{
+    return [](const HostileSeen &seen) {
+        return seen.files.size() == 1 && seen.started.isEmpty() && seen.messages.size() == 1
+            ? QString()
+            : describe(seen) + QStringLiteral(", started ") + seen.started.join(u',');
+    };
+}
+
+// The login went on with the table it had, without a word.
+Expect tableKept()
+{
+    return [](const HostileSeen &seen) {
+        return seen.rows == 1 && seen.files.isEmpty() && seen.messages.isEmpty()
+            ? QString()
+            : describe(seen) + QStringLiteral(", changed ") + seen.files.join(u',');
+    };
+}
+
+bool farFuture(const QString &date)
+{
+    return date > QStringLiteral("2090");
+}
+
+// The day file is as it was, no row of the far future is shown, and the reply cost at most
+// this many requests.
+Expect daysKept(int maxRequests)
+{
+    return [maxRequests](const HostileSeen &seen) {
+        return seen.files.isEmpty() && !farFuture(seen.firstText) && seen.requests <= maxRequests
+            ? QString()
+            : QStringLiteral("requests %1, newest %2, changed %3").arg(seen.requests).arg(seen.firstText, seen.files.join(u','));
+    };
+}
+
+// No minute of the far future is shown or held, at the cost of one reload at most.
+Expect minutesKept()
+{
+    return [](const HostileSeen &seen) {
+        return seen.rows > 0 && !farFuture(seen.firstText) && !farFuture(seen.firstCells.value(0)) && seen.requests <= 2
+            ? QString()
+            : QStringLiteral("minutes %1, requests %2, newest %3, held %4")
+                  .arg(seen.rows)
+                  .arg(seen.requests)
+                  .arg(seen.firstText, seen.firstCells.value(0));
+    };
+}
+
+// The stock shows the service's history again, after one reload.
+Expect recovered()
+{
+    return [](const HostileSeen &seen) {
+        return seen.rows > 0 && seen.rows == seen.serviceDays && seen.files.isEmpty() && seen.requests == 2
+            ? QString()
+            : QStringLiteral("days %1 of %2, requests %3, changed %4")
+                  .arg(seen.rows)
+                  .arg(seen.serviceDays)
+                  .arg(seen.requests)
+                  .arg(seen.files.join(u','));
+    };
+}
+
 // --- answers -----------------------------------------------------------------------------------
 
 QString reportReply(const QString &rows)
@@ -405,6 +737,52 @@ QString forecastRow(const QString &title)
 QString accountReply(const QString &grade)
 {
     return QStringLiteral("OK\r欢迎\r1\r") + grade + QStringLiteral("\r2030-01-02\r10\r12.5");
+}
+
+QString packedText(const QString &text)
+{
+    return QString::fromLatin1(packed(Gbk::encode(text)));
+}
+
+// The unpacked text of the demo's own quote reply for SH600000 from the first record.
+QString demoQuotes(const QString &operation, const QString &command)
+{
+    return UnpackReply(CallSoap(operation, {LoginDriver::demoUser(), LoginDriver::demoPassword(), command, Stock,
+                                            QStringLiteral("0")}));
+}
+
+QString dayRowsWithLast(const QString &date)
+{
+    return packedText(demoQuotes(QStringLiteral("getkquotazip"), QStringLiteral("HQFQ")) + QStringLiteral("^SH600000|")
+                      + date + QStringLiteral("|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1|1"));
+}
+
+// The day's minutes and a copy of the last one in 2099.
+QString minutesWithFarLast()
+{
+    const QString minutes = demoQuotes(QStringLiteral("getquotazipbyindex"), QStringLiteral("HQMB"));
+    QStringList last = minutes.mid(minutes.lastIndexOf(u'^') + 1).split(u'|');
+    if (last.size() > 1)
+        last[1] = QStringLiteral("2099") + last[1].mid(4);
+    return packedText(minutes + u'^' + last.join(u'|'));
+}
+
+// A report of the first newest row that names a file at the address.
+QString fileAt(const QString &address)
+{
+    return ReportAnswers::fileReport(address, QStringLiteral("晨会纪要"), QStringLiteral("pdf"));
+}
+
+// A list of one report of the type, whose file is one of the demo's own.
+QString fileReportListed(const QString &type)
+{
+    const QStringList account{LoginDriver::demoUser(), LoginDriver::demoPassword()};
+    for (int id = 100001; id < 100400; ++id) {
+        const QStringList lines = SplitLines(CallSoap(QStringLiteral("getcontent"), account + QStringList{QString::number(id)}));
+        if (lines.value(1) == QLatin1String("FILE"))
+            return ReportAnswers::listOfOne(QString::number(id), QStringLiteral("晨会纪要"), type);
+    }
+    return {};
 }
 
 QList<HostileCase> makeCases()
@@ -510,6 +888,47 @@ QList<HostileCase> makeCases()
         {QStringLiteral("report access, OK and 2 MB of tiny lines"), QStringLiteral("getaccess"),
          [] { return QStringLiteral("OK\r") + repeated(QStringLiteral("a\r"), InCap); }, &ReportAccess,
          ReportAccess.normal},
+
+        // Report files: only what an HTTP GET fetches is kept, and only documents are opened.
+        {QStringLiteral("report download, a file: address"), QStringLiteral("getcontent"),
+         [] { return fileAt(QUrl::fromLocalFile(QCoreApplication::applicationFilePath()).toString()); },
+         &ReportDownload, nothingKept()},
+        {QStringLiteral("report download, a data: address"), QStringLiteral("getcontent"),
+         [] { return fileAt(QStringLiteral("data:application/pdf;base64,JVBERi0xLjQK")); }, &ReportDownload,
+         nothingKept()},
+        {QStringLiteral("report download, an empty body"), QStringLiteral("getcontent"),
+         [] { return fileAt(serviceUrl(QStringLiteral("/demo/emptyfile"))); }, &ReportDownload, nothingKept()},
+        {QStringLiteral("report download, the type sh"), gl, [] { return fileReportListed(QStringLiteral("sh")); },
+         &ReportDownload, keptNotStarted(), {QMessageBox::Ok}},
+
+        // Code tables: a table that would not load leaves the good one in place.
+        {QStringLiteral("code table, rows of too few fields"), QStringLiteral("getstocklist4type"),
+         [] { return QString::fromLatin1(packed("SH|SH600000|600000\r")); }, &CodeTableLogin, tableKept()},
+        {QStringLiteral("code table, a 250 MB bomb"), QStringLiteral("getstocklist4type"),
+         [] {
+             return QString::fromLatin1(
+                 packedRepeat({}, "SH|SH600001|600001|SH600001|ABCDEFGHIJKLMNOPQRST\r\n", 250'000'000));
+         },
+         &CodeTableLogin, tableKept()},
+        {QStringLiteral("code table, tiny rows past its bound"), QStringLiteral("getstocklist4type"),
+         [] { return QString::fromLatin1(packedRepeat({}, "1|2|3|4|5\r", MaxCodeTableBytes)); }, &CodeTableLogin,
+         tableKept()},
+
+        // Quotes: a reply near its bound, rows of the far future (refused, at the cost of one reload at
+        // most), and a cache the service contradicts.
+        {QStringLiteral("day chart, a reply of tiny rows near its bound"), QStringLiteral("getkquotazip"),
+         [] { return QString::fromLatin1(packedRepeat({}, "1^", QuoteRows::MaxDayReplyBytes)); }, &DayChart,
+         daysKept(1), {}, 500, 200'000'000},
+        {QStringLiteral("day chart, a last row dated 9999-12-31"), QStringLiteral("getkquotazip"),
+         [] { return dayRowsWithLast(QStringLiteral("9999-12-31")); }, &DayChart, daysKept(2)},
+        {QStringLiteral("day chart, a last row dated 2099"), QStringLiteral("getkquotazip"),
+         [] { return dayRowsWithLast(QStringLiteral("2099-01-05")); }, &DayChart, daysKept(2)},
+        {QStringLiteral("minute chart, a last minute in 2099"), QStringLiteral("getquotazipbyindex"),
+         [] { return minutesWithFarLast(); }, &MinuteChart, minutesKept()},
+        {QStringLiteral("day chart, a cache one record short"), QStringLiteral("getkquotazip"), [] { return QString(); },
+         &CacheRecordMissing, recovered()},
+        {QStringLiteral("day chart, a cache with a record twice"), QStringLiteral("getkquotazip"),
+         [] { return QString(); }, &CacheRecordTwice, recovered()},
     };
 }
 

@@ -21,6 +21,12 @@ struct HostileSeen
     QString firstText;       // the first row's first cell, or the title
     QStringList firstCells;  // every row's first cell
     QStringList messages;
+    // The files of the program folder that the action added, removed or changed, among those
+    // its driver watches (relative to the folder), and a loaded table that no longer matches its file.
+    QStringList files;
+    QStringList started;     // the programs started and the addresses opened through the desktop
+    int requests = 0;        // the requests of the quote operation that the action sent
+    int serviceDays = -1;    // the day records of the service's history, where the driver read them
 };
 
 // What a user does that sends an operation, and how to read the window afterwards.
