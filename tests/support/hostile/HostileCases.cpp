@@ -476,10 +476,12 @@ const HostileDriver CodeTableLogin{
                                                       : QStringLiteral("changed: ") + seen.files.join(u',');
     }};
 
-// Opens SH600000 on the diagnosis page: its day chart.
+// Opens SH600000 on the diagnosis page for the first time, without a day file: its day chart.
+// (With a file held, a reply from the first record contradicts it before its dates are read.)
 const HostileDriver DayChart{
     QStringLiteral("day chart"),
     [](TMainForm &form, HostileSeen &seen) {
+        QFile::remove(AppPath + DayFile);
         const FolderWatch cache({}, {DayFile});
         const int before = quoteRequests(QStringLiteral("getkquotazip"));
         const TDrawStockForm *chart = openStock(form, QStringLiteral("600000"));
