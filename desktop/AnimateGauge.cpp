@@ -1,32 +1,41 @@
 #include "AnimateGauge.h"
 
-#include <QAbstractAnimation>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr int SweepSteps = 20;     // a repaint for each step, not for each animation frame
+constexpr int SweepMs = 1500;
+
+} // namespace
 
 TAnimateGauge::TAnimateGauge(QWidget *parent)
     : QProgressBar(parent)
+    , m_sweep(new QVariantAnimation(this))
 {
     setTextVisible(false);
-    setAnimating(false);
+    setRange(0, SweepSteps);
+    setValue(0);
+    m_sweep->setStartValue(0);
+    m_sweep->setEndValue(SweepSteps);
+    m_sweep->setDuration(SweepMs);
+    m_sweep->setLoopCount(-1);
+    connect(m_sweep, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &step) { setValue(step.toInt()); });
 }
 
 void TAnimateGauge::setAnimating(bool on)
 {
     if (on) {
-        setRange(0, 0);
+        if (!isAnimating())
+            m_sweep->start();
         return;
     }
-    setRange(0, 100);
+    m_sweep->stop();
     setValue(0);
-    dropStyleAnimations();
 }
 
-void TAnimateGauge::dropStyleAnimations()
+bool TAnimateGauge::isAnimating() const
 {
-    // The style runs an endless bar by an animation that it attaches to the bar when it first
-    // draws it so, and it stops that animation only when the bar hides, never when the bar
-    // becomes still. Left running, it asks for a repaint about 25 times a second for ever, and
-    // with a web view in the window each repaint composes the whole window. Deleting it also
-    // takes it off the style's books, so the next endless run starts a fresh one.
-    const auto animations = findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly);
-    qDeleteAll(animations);
+    return m_sweep->state() == QAbstractAnimation::Running;
 }

@@ -2,16 +2,20 @@
 
 #include <QProgressBar>
 
-// The animated gauge of the skin: an endless animation while a wait runs, an empty, still bar
-// otherwise.
+class QVariantAnimation;
+
+// The animated gauge of the skin: a bar that fills again and again while a wait runs, an empty,
+// still bar otherwise.
 class TAnimateGauge : public QProgressBar
 {
 public:
     explicit TAnimateGauge(QWidget *parent = nullptr);
 
     void setAnimating(bool on);
-    bool isAnimating() const { return minimum() == 0 && maximum() == 0; }
+    bool isAnimating() const;
 
 private:
-    void dropStyleAnimations();
+    // The gauge runs its own sweep over a plain range, never the style's endless bar: a style
+    // keeps animating an endless bar until the bar hides, which the status bar's never does.
+    QVariantAnimation *m_sweep = nullptr;
 };

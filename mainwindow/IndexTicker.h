@@ -32,7 +32,7 @@ LabelState labelState(float reference, float latest);
 // empty list when the reply is not exactly four lines: no label changes.
 QList<std::optional<LabelState>> labelStates(const QString &reply);
 
-// The hours in which a finished tick arms the next one: 10:00:00 to 15:59:59.
+// The hours in which a tick asks the feed: 10:00:00 to 15:59:59.
 bool withinHourWindow(const QTime &time);
 
 } // namespace IndexTicker

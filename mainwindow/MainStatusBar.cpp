@@ -87,6 +87,14 @@ void TMainForm::UpdateIndexTimerTimer()
     UpdateIndexTimer->stop();
     if (m_indexRequest)
         return;
+    // The first tick after the login shows the latest values at any hour. Later ticks outside
+    // the market's hours send nothing and only wait, so that a client started before the
+    // market opens, or left running overnight, picks the ticker up when the hours come.
+    if (m_indexTickerStarted && !IndexTicker::withinHourWindow(Clock::now().time())) {
+        UpdateIndexTimer->start();
+        return;
+    }
+    m_indexTickerStarted = true;
     auto *request = new IndexFeedRequest(this);
     m_indexRequest = request;
     connect(request, &IndexFeedRequest::finished, this, [this, request](bool ok, const QString &body) {
@@ -95,8 +103,7 @@ void TMainForm::UpdateIndexTimerTimer()
         m_indexRequest = nullptr;
         request->deleteLater();
         // A failed request re-arms the ticker too: one lost answer must not end it.
-        if (IndexTicker::withinHourWindow(Clock::now().time()))
-            UpdateIndexTimer->start();
+        UpdateIndexTimer->start();
     });
     request->start();
 }

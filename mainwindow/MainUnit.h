@@ -163,8 +163,8 @@ public:
     void StockListListBoxClick();
     void StockListListBoxDblClick();
 
-    // The index ticker (MainStatusBar.cpp): one feed request a tick, the next tick armed when
-    // the request has ended within the hour window.
+    // The index ticker (MainStatusBar.cpp): one feed request a tick within the hour window (and
+    // the first tick at any hour), the next tick armed when the request has ended.
     void UpdateIndexTimerTimer();
     // The request of the running tick, nullptr between ticks.
     IndexFeedRequest *indexFeedRequest() const;
@@ -352,6 +352,7 @@ private:
     bool m_shownOnce = false;
     int m_gaugeDepth = 0;   // nested quote calls that keep the gauge running
     QPointer<IndexFeedRequest> m_indexRequest;
+    bool m_indexTickerStarted = false;   // the first tick after the login has sent its request
     quint64 m_shownMatches = 0;   // number of the search whose result the list shows
 };
 

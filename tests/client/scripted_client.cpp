@@ -7,7 +7,11 @@
 // each takes its default button, the exit question "Yes".
 //
 // Commands: diagnosis, hongkong, ranking, forecast, home (the commands that show those pages),
-// open CODE (opens a stock on the diagnosis page) and exit (系统设置 → 退出系统, answered "Yes").
+// open CODE (opens a stock on the diagnosis page), focus (makes the main window the active one,
+// as a window manager does when the user turns to it after a busy window, then prints
+// "focus NAME active" or "focus NAME inactive": the object name of the widget with the keyboard
+// focus, "none" without one, and whether the main window is active) and exit (系统设置 →
+// 退出系统, answered "Yes").
 // A command that waits for the service keeps reading further commands meanwhile, as a user's
 // clicks reach the window while it waits.
 
@@ -19,6 +23,7 @@
 #include "support/MessageBoxAnswers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -87,6 +92,13 @@ private:
         else if (verb == QLatin1String("open")) {
             DiagStockCode = command.section(u' ', 1, 1);
             MainForm->StockHelpProcc();
+        } else if (verb == QLatin1String("focus")) {
+            MainForm->activateWindow();
+            QCoreApplication::processEvents();
+            const QWidget *focused = QApplication::focusWidget();
+            say(QStringLiteral("focus %1 %2")
+                    .arg(focused ? focused->objectName() : QStringLiteral("none"),
+                         MainForm->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("inactive")));
         } else if (verb == QLatin1String("exit")) {
             m_answers.addAnswer(QMessageBox::Yes);
             MainForm->command(QStringLiteral("N41"))->trigger();

@@ -54,7 +54,7 @@ void TestSoapStatus::busyWindowDisablesAndReenablesMainWindow()
     QVERIFY(status->isWindow());
     QCOMPARE(status->windowTitle(), QStringLiteral("获取网络数据"));
     QCOMPARE(status->size(), QSize(352, 90));
-    QCOMPARE(status->Procc->minimum(), status->Procc->maximum());  // endless
+    QVERIFY(status->Procc->isAnimating());
     QCOMPARE(status->findChild<QLabel *>()->text(), QStringLiteral("正在获取网络数据，请稍候..."));
     QVERIFY(!m_main->isEnabled());
 

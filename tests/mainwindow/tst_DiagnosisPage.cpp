@@ -41,7 +41,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -599,21 +598,21 @@ void TestDiagnosisPage::lateRatingReplyIsDropped()
     DiagStockCode = QStringLiteral("SZ000001");
     m_window.form->StockHelpProcc();
 
-    // The first stock's counts are asked for; while the service holds the answer back, the
-    // second stock is opened, and its counts come first.
+    // The first stock's counts are asked for and the service holds the answer back for a while
+    // (the delay is fixed when a request arrives). Once that request has reached the service,
+    // the second stock is opened and answered at once; the first answer then arrives, late.
     const int asked = m_window.demo->callCount(QStringLiteral("calrep"));
-    QVERIFY(m_window.demo->setDelay(150));
+    QVERIFY(m_window.demo->setDelay(3000));
     bool switched = false;
-    bool polling = false;
+    bool answeredAgain = false;
     QTimer poll;
     poll.setInterval(5);
     connect(&poll, &QTimer::timeout, this, [&] {
-        if (switched || polling)
-            return;
-        const QScopedValueRollback<bool> busy(polling, true);
-        if (m_window.demo->callCount(QStringLiteral("calrep")) <= asked)
+        if (switched || m_window.demo->callCount(QStringLiteral("calrep")) <= asked)
             return;
         switched = true;
+        poll.stop();
+        answeredAgain = m_window.demo->setDelay(0);
         m_window.form->HqStockCode->setText(second);
         m_window.form->GoStockHQClick();
     });
@@ -623,6 +622,7 @@ void TestDiagnosisPage::lateRatingReplyIsDropped()
     poll.stop();
     QVERIFY(m_window.demo->setDelay(0));
     QVERIFY(switched);
+    QVERIFY(answeredAgain);
     QCOMPARE(DrawStockForm->State().FCode, second);
     QCOMPARE(DrawStockForm->rpchart->Title(), secondTitle);
 }

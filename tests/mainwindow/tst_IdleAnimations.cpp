@@ -85,16 +85,17 @@ void TestIdleAnimations::cleanupTestCase()
 
 void TestIdleAnimations::gaugeAnimatesOnlyWhileAWaitRuns()
 {
-    QProgressBar *gauge = m_window.form->StatusProcc;
+    TAnimateGauge *gauge = m_window.form->StatusProcc;
     {
         const GaugeRun outer;
         {
             const GaugeRun inner;
         }
-        // The outer wait still runs: the gauge keeps going, and it is really drawn animating.
-        QCOMPARE(gauge->maximum(), 0);
-        gauge->repaint();
+        // The outer wait still runs: the gauge keeps going, and the bar really moves.
+        QVERIFY(gauge->isAnimating());
         QVERIFY(stillAnimating().contains(QStringLiteral("StatusProcc (animation)")));
+        const int from = gauge->value();
+        QTRY_VERIFY(gauge->value() != from);
     }
     QVERIFY(handlePostedEvents());
     gauge->repaint();
@@ -107,6 +108,7 @@ void TestIdleAnimations::gaugeAnimatesOnlyWhileAWaitRuns()
         gauge->repaint();
         QVERIFY(stillAnimating().contains(QStringLiteral("StatusProcc (animation)")));
     }
+    QVERIFY(!gauge->isAnimating());
     gauge->repaint();
     QCOMPARE(stillAnimatingText(), QString());
 }

@@ -154,6 +154,43 @@ private slots:
         QCOMPARE(IndexTicker::labelStates(reply), expected);
     }
 
+    // Runs before every other case that ticks: the form has not ticked since its login yet.
+    void tickerWaitsForTheMarketHours()
+    {
+        struct Step
+        {
+            QDateTime at;
+            bool asks;
+        };
+        const QDate day(2026, 3, 11);
+        const Step steps[] = {
+            {QDateTime(day, QTime(9, 59, 20)), true},   // the first tick after the login, at any hour
+            {QDateTime(day, QTime(9, 59, 29)), false},
+            {QDateTime(day, QTime(9, 59, 59)), false},
+            {QDateTime(day, QTime(10, 0)), true},
+            {QDateTime(day, QTime(10, 0, 5)), true},
+            {QDateTime(day, QTime(15, 59, 59)), true},
+            {QDateTime(day, QTime(16, 0)), false},
+            {QDateTime(day, QTime(23, 30)), false},
+            {QDateTime(day.addDays(1), QTime(9, 0)), false},
+            {QDateTime(day.addDays(1), QTime(10, 0, 3)), true},
+        };
+        m_form->UpdateIndexTimer->start();   // as the login does
+        for (const Step &step : steps) {
+            const QString when = step.at.toString(Qt::ISODate);
+            Clock::setFixed(step.at);
+            QVERIFY2(m_form->UpdateIndexTimer->isActive(), qPrintable(when + QStringLiteral(": no tick armed")));
+            const int asked = feedRequests();
+            setLabels(QStringLiteral("x"));
+            m_form->UpdateIndexTimerTimer();
+            QTRY_VERIFY_WITH_TIMEOUT(!m_form->indexFeedRequest(), 3 * IndexFeedRequest::TimeoutMs);
+            QVERIFY2(feedRequests() == asked + (step.asks ? 1 : 0), qPrintable(when));
+            for (QLabel *label : labels())
+                QVERIFY2((label->text() != QStringLiteral("x")) == step.asks, qPrintable(when + u' ' + label->text()));
+        }
+        QVERIFY(m_form->UpdateIndexTimer->isActive());
+    }
+
     void twoTicksFillTheLabels()
     {
         Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(11, 0)));
@@ -190,28 +227,6 @@ private slots:
             QCOMPARE(labels().at(i)->text() != Initial, changed.at(i));
         // Within the hour window a failed tick arms the next one as well.
         QVERIFY(m_form->UpdateIndexTimer->isActive());
-    }
-
-    void hourWindow_data()
-    {
-        QTest::addColumn<QTime>("end");
-        QTest::addColumn<bool>("armed");
-        QTest::newRow("09:00, a login before the window") << QTime(9, 0) << false;
-        QTest::newRow("09:59:59") << QTime(9, 59, 59) << false;
-        QTest::newRow("10:00") << QTime(10, 0) << true;
-        QTest::newRow("15:59:59") << QTime(15, 59, 59) << true;
-        QTest::newRow("16:00, the last tick") << QTime(16, 0) << false;
-    }
-
-    void hourWindow()
-    {
-        QFETCH(QTime, end);
-        QFETCH(bool, armed);
-        Clock::setFixed(QDateTime(QDate(2026, 3, 11), end));
-        setLabels(Initial);
-        tick();
-        QVERIFY(m_form->ShIndexText->text() != Initial);
-        QCOMPARE(m_form->UpdateIndexTimer->isActive(), armed);
     }
 
     void feedThatNeverAnswers()
@@ -285,6 +300,14 @@ private:
     {
         for (QLabel *label : labels())
             label->setText(text);
+    }
+
+    // The feed requests the demo has received so far.
+    int feedRequests() const
+    {
+        const QString answer = QString::fromUtf8(m_demo.get(QStringLiteral("/demo/feed")));
+        const int at = answer.indexOf(QStringLiteral("requests="));
+        return at < 0 ? -1 : answer.mid(at + 9).section(u'\n', 0, 0).toInt();
     }
 
     // One tick, to its end.

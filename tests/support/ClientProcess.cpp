@@ -2,8 +2,9 @@
 
 #include <QDeadlineTimer>
 
-ClientProcess::ClientProcess(const QString &programFolder)
+ClientProcess::ClientProcess(const QString &programFolder, const QProcessEnvironment &environment)
 {
+    m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(executable(), {QStringLiteral("--folder"), programFolder});
     m_process.waitForStarted();
@@ -32,6 +33,21 @@ bool ClientProcess::waitForLine(const QString &line, int timeoutMs)
         }
         if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
             return false;
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+}
+
+QString ClientProcess::waitForLineStartingWith(const QString &prefix, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        while (m_process.canReadLine()) {
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (line.startsWith(prefix))
+                return line;
+        }
+        if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+            return {};
         m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     }
 }

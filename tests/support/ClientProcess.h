@@ -9,13 +9,17 @@
 class ClientProcess
 {
 public:
-    explicit ClientProcess(const QString &programFolder);
+    // The child gets the environment given, or ours when none is.
+    explicit ClientProcess(const QString &programFolder,
+                           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     ~ClientProcess();
     ClientProcess(const ClientProcess &) = delete;
     ClientProcess &operator=(const ClientProcess &) = delete;
 
     // Waits for the child to print the line; false when it does not within the time, or ends.
     bool waitForLine(const QString &line, int timeoutMs);
+    // Waits for a line that starts with the prefix and returns it; empty when none comes.
+    QString waitForLineStartingWith(const QString &prefix, int timeoutMs);
     // Sends one command, and when waited for, waits for its "done" line.
     void send(const QString &command);
     bool run(const QString &command, int timeoutMs);
