@@ -7,7 +7,8 @@
 // GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time;
 // fault=TEXT makes every SOAP answer a fault with that text until it is set empty again.
 // hang=OP1,OP2 leaves requests of those operations without any answer (the connection stays open)
-// until it is set empty again.
+// until it is set empty again; release=OP1,OP2 then answers the requests of those operations held
+// so far with the answers they would have had.
 // POST /demo/override?op=NAME[&times=N] makes the next N requests of that operation (all, without
 // times) answer with the request body, UTF-8, as the result text; an empty body clears it.
 // GET /demo/calls?op=NAME answers how many requests of that operation arrived (without op:
@@ -38,12 +39,24 @@
 #include <QUrlQuery>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-void holdUnanswered(QHttpServerResponder &&responder);
+// An answer written later: to a request held back until the test releases it.
+using LateAnswer = std::function<void(QHttpServerResponder &)>;
+void holdUnanswered(QHttpServerResponder &&responder, const QString &operation = {}, LateAnswer answer = {});
+void releaseHeld(const QStringList &operations);
+
+struct SoapReply
+{
+    QByteArray body;
+    QHttpServerResponder::StatusCode status = QHttpServerResponder::StatusCode::Ok;
+};
+
+SoapReply soapReply(const SoapRequest &soap);
 
 void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
@@ -51,36 +64,15 @@ void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&respon
     if (soap.valid)
         ++DemoSettings::instance().calls[soap.operation];
     if (soap.valid && DemoSettings::instance().unanswered.contains(soap.operation)) {
-        holdUnanswered(std::move(responder));
+        holdUnanswered(std::move(responder), soap.operation, [soap](QHttpServerResponder &held) {
+            const SoapReply reply = soapReply(soap);
+            held.write(reply.body, "text/xml; charset=utf-8", reply.status);
+        });
         return;
     }
-    QByteArray body;
-    auto status = QHttpServerResponder::StatusCode::Ok;
-    if (!soap.valid) {
-        body = soapFault(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Bad request: ") + soap.error);
-        status = QHttpServerResponder::StatusCode::InternalServerError;
-    } else if (!DemoSettings::instance().fault.isEmpty()) {
-        body = soapFault(QStringLiteral("SOAP-ENV:Server"), DemoSettings::instance().fault);
-        status = QHttpServerResponder::StatusCode::InternalServerError;
-    } else if (auto over = DemoSettings::instance().overrides.find(soap.operation);
-               over != DemoSettings::instance().overrides.end()) {
-        body = soapResponse(soap.operation, over->result);
-        if (over->remaining > 0 && --over->remaining == 0)
-            DemoSettings::instance().overrides.erase(over);
-    } else if (const SoapHandler *handler = DemoRegistry::instance().operation(soap.operation)) {
-        const SoapAnswer answer = (*handler)(soap.params);
-        if (answer.fault) {
-            body = soapFault(QStringLiteral("SOAP-ENV:Server"), answer.faultString);
-            status = QHttpServerResponder::StatusCode::InternalServerError;
-        } else {
-            body = soapResponse(soap.operation, answer.text);
-        }
-    } else {
-        body = soapFault(QStringLiteral("SOAP-ENV:Client"),
-                         QStringLiteral("Operation '%1' is not defined").arg(soap.operation));
-        status = QHttpServerResponder::StatusCode::InternalServerError;
-    }
-
+    const SoapReply reply = soapReply(soap);
+    const QByteArray body = reply.body;
+    const auto status = reply.status;
     const int delay = DemoSettings::instance().delayMs;
     if (delay <= 0) {
         responder.write(body, "text/xml; charset=utf-8", status);
@@ -96,6 +88,31 @@ void answerSoap(const QHttpServerRequest &request, QHttpServerResponder &&respon
     });
 }
 
+SoapReply soapReply(const SoapRequest &soap)
+{
+    using Status = QHttpServerResponder::StatusCode;
+    if (!soap.valid)
+        return {soapFault(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Bad request: ") + soap.error),
+                Status::InternalServerError};
+    DemoSettings &settings = DemoSettings::instance();
+    if (!settings.fault.isEmpty())
+        return {soapFault(QStringLiteral("SOAP-ENV:Server"), settings.fault), Status::InternalServerError};
+    if (auto over = settings.overrides.find(soap.operation); over != settings.overrides.end()) {
+        SoapReply reply{soapResponse(soap.operation, over->result)};
+        if (over->remaining > 0 && --over->remaining == 0)
+            settings.overrides.erase(over);
+        return reply;
+    }
+    if (const SoapHandler *handler = DemoRegistry::instance().operation(soap.operation)) {
+        const SoapAnswer answer = (*handler)(soap.params);
+        if (answer.fault)
+            return {soapFault(QStringLiteral("SOAP-ENV:Server"), answer.faultString), Status::InternalServerError};
+        return {soapResponse(soap.operation, answer.text)};
+    }
+    return {soapFault(QStringLiteral("SOAP-ENV:Client"), QStringLiteral("Operation '%1' is not defined").arg(soap.operation)),
+            Status::InternalServerError};
+}
+
 void answerControl(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const QUrlQuery query(request.url());
@@ -109,6 +126,8 @@ void answerControl(const QHttpServerRequest &request, QHttpServerResponder &&res
     if (query.hasQueryItem(QStringLiteral("hang")))
         settings.unanswered = query.queryItemValue(QStringLiteral("hang"), QUrl::FullyDecoded)
                                   .split(u',', Qt::SkipEmptyParts);
+    if (query.hasQueryItem(QStringLiteral("release")))
+        releaseHeld(query.queryItemValue(QStringLiteral("release"), QUrl::FullyDecoded).split(u',', Qt::SkipEmptyParts));
     responder.write(QStringLiteral("delay=%1\nversion=%2\n").arg(settings.delayMs).arg(settings.version).toUtf8(),
                     "text/plain; charset=utf-8");
 }
@@ -148,18 +167,46 @@ void answerCalls(const QHttpServerRequest &request, QHttpServerResponder &&respo
 }
 
 // Requests the demo was told never to answer: their responders are kept until their client
-// goes away, so the connection stays open without a reply.
-void holdUnanswered(QHttpServerResponder &&responder)
+// goes away, so the connection stays open without a reply, or until the test releases them.
+struct HeldRequest
 {
-    struct Held
-    {
-        QPointer<QTcpSocket> socket;
-        std::shared_ptr<QHttpServerResponder> responder;
-    };
-    static std::vector<Held> held;
-    std::erase_if(held, [](const Held &h) { return !h.socket || h.socket->state() != QAbstractSocket::ConnectedState; });
+    QPointer<QTcpSocket> socket;
+    std::shared_ptr<QHttpServerResponder> responder;
+    QString operation;
+    LateAnswer answer;
+
+    bool connected() const { return socket && socket->state() == QAbstractSocket::ConnectedState; }
+};
+
+std::vector<HeldRequest> &heldRequests()
+{
+    static std::vector<HeldRequest> held;
+    std::erase_if(held, [](const HeldRequest &h) { return !h.connected(); });
+    return held;
+}
+
+void holdUnanswered(QHttpServerResponder &&responder, const QString &operation, LateAnswer answer)
+{
     QPointer<QTcpSocket> socket = responder.socket();
-    held.push_back({socket, std::make_shared<QHttpServerResponder>(std::move(responder))});
+    heldRequests().push_back(
+        {socket, std::make_shared<QHttpServerResponder>(std::move(responder)), operation, std::move(answer)});
+}
+
+// Answers the held requests of these operations as if they had never been held.
+void releaseHeld(const QStringList &operations)
+{
+    std::vector<HeldRequest> &held = heldRequests();
+    std::vector<HeldRequest> released;
+    std::erase_if(held, [&](HeldRequest &h) {
+        if (!h.answer || !operations.contains(h.operation))
+            return false;
+        released.push_back(std::move(h));
+        return true;
+    });
+    for (HeldRequest &h : released) {
+        if (h.connected())
+            h.answer(*h.responder);
+    }
 }
 
 void answerPage(const QHttpServerRequest &request, QHttpServerResponder &&responder)

@@ -598,13 +598,16 @@ void TestDiagnosisPage::lateRatingReplyIsDropped()
     DiagStockCode = QStringLiteral("SZ000001");
     m_window.form->StockHelpProcc();
 
-    // The first stock's counts are asked for and the service holds the answer back for a while
-    // (the delay is fixed when a request arrives). Once that request has reached the service,
-    // the second stock is opened and answered at once; the first answer then arrives, late.
+    // The service holds the first stock's counts back. Once that request has reached it, the
+    // second stock is opened and answered at once; then the first answer is let go, late.
     const int asked = m_window.demo->callCount(QStringLiteral("calrep"));
-    QVERIFY(m_window.demo->setDelay(3000));
+    QVERIFY(m_window.demo->setUnanswered({QStringLiteral("calrep")}));
+    const auto answerAll = qScopeGuard([this] {
+        m_window.demo->setUnanswered({});
+        m_window.demo->releaseHeld({QStringLiteral("calrep")});
+    });
     bool switched = false;
-    bool answeredAgain = false;
+    bool released = false;
     QTimer poll;
     poll.setInterval(5);
     connect(&poll, &QTimer::timeout, this, [&] {
@@ -612,17 +615,17 @@ void TestDiagnosisPage::lateRatingReplyIsDropped()
             return;
         switched = true;
         poll.stop();
-        answeredAgain = m_window.demo->setDelay(0);
+        QVERIFY(m_window.demo->setUnanswered({}));
         m_window.form->HqStockCode->setText(second);
         m_window.form->GoStockHQClick();
+        released = m_window.demo->releaseHeld({QStringLiteral("calrep")});
     });
     poll.start();
     m_window.form->HqStockCode->setText(first);
     m_window.form->GoStockHQClick();
     poll.stop();
-    QVERIFY(m_window.demo->setDelay(0));
     QVERIFY(switched);
-    QVERIFY(answeredAgain);
+    QVERIFY(released);
     QCOMPARE(DrawStockForm->State().FCode, second);
     QCOMPARE(DrawStockForm->rpchart->Title(), secondTitle);
 }

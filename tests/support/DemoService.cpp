@@ -130,6 +130,11 @@ bool DemoService::setOverride(const QString &operation, const QString &result, i
     return finishedBody(manager.post(request, result.toUtf8())) == "ok";
 }
 
+bool DemoService::releaseHeld(const QStringList &operations)
+{
+    return control(QStringLiteral("release"), operations.join(u','));
+}
+
 int DemoService::callCount(const QString &operation) const
 {
     return callCountAt(baseUrl(), operation);

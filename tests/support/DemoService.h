@@ -22,6 +22,8 @@ public:
     bool setVersion(const QString &version);
     // Requests of these operations get no answer at all; an empty list answers all again.
     bool setUnanswered(const QStringList &operations);
+    // The requests of these operations held so far get the answers they would have had.
+    bool releaseHeld(const QStringList &operations);
     // The next `times` requests of the operation (all, when times is 0) answer with `result`
     // instead of the demo's own answer; an empty result gives the operation back to the demo.
     bool setOverride(const QString &operation, const QString &result, int times = 0);
