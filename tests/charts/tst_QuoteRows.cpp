@@ -112,7 +112,8 @@ public:
     {
         const QByteArray file = bytes();
         QList<TDayData> read(file.size() / qsizetype(sizeof(TDayData)));
-        std::memcpy(read.data(), file.constData(), read.size() * sizeof(TDayData));
+        if (!read.isEmpty())
+            std::memcpy(read.data(), file.constData(), read.size() * sizeof(TDayData));
         return read;
     }
 
