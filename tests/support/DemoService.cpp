@@ -119,13 +119,18 @@ bool DemoService::setUnanswered(const QStringList &operations)
 
 bool DemoService::setOverride(const QString &operation, const QString &result, int times)
 {
+    return setOverrideAt(baseUrl(), operation, result, times);
+}
+
+bool DemoService::setOverrideAt(const QString &baseUrl, const QString &operation, const QString &result, int times)
+{
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("op"), operation);
     if (times > 0)
         query.addQueryItem(QStringLiteral("times"), QString::number(times));
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest request(QUrl(baseUrl() + QStringLiteral("/demo/override?") + query.toString(QUrl::FullyEncoded)));
+    QNetworkRequest request(QUrl(baseUrl + QStringLiteral("/demo/override?") + query.toString(QUrl::FullyEncoded)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain; charset=utf-8"));
     return finishedBody(manager.post(request, result.toUtf8())) == "ok";
 }

@@ -27,6 +27,8 @@ public:
     // The next `times` requests of the operation (all, when times is 0) answer with `result`
     // instead of the demo's own answer; an empty result gives the operation back to the demo.
     bool setOverride(const QString &operation, const QString &result, int times = 0);
+    // The same, told to the demo at that base address: for a client process that did not start it.
+    static bool setOverrideAt(const QString &baseUrl, const QString &operation, const QString &result, int times = 0);
     // How many SOAP requests of the operation the demo has received (all operations when
     // empty); -1 when the demo does not answer.
     int callCount(const QString &operation = {}) const;

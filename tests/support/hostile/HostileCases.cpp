@@ -38,6 +38,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QStackedWidget>
 #include <QEventLoop>
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -454,18 +456,24 @@ const HostileDriver ReportDownload{
             : QStringLiteral("the report was not downloaded and viewed: %1").arg(seen.files.join(u','));
     }};
 
+const QString CodeTableFile = QStringLiteral("codetable.dat");
+
+// Makes the code-table file old enough for the next login to fetch it again.
+void makeCodeTableDue()
+{
+    QFile table(AppPath + CodeTableFile);
+    if (table.open(QIODevice::ReadWrite))
+        table.setFileTime(Clock::now().addSecs(-3 * 3600), QFileDevice::FileModificationTime);
+}
+
 // A login through the dialog once "codetable.dat" is old enough to be fetched again; then the
 // table is loaded from the file as the next start of the client does.
 const HostileDriver CodeTableLogin{
     QStringLiteral("login fetching the code table"),
     [](TMainForm &form, HostileSeen &seen) {
-        const QString name = QStringLiteral("codetable.dat");
-        QFile table(AppPath + name);
-        if (table.open(QIODevice::ReadWrite))
-            table.setFileTime(Clock::now().addSecs(-3 * 3600), QFileDevice::FileModificationTime);
-        table.close();
+        makeCodeTableDue();
         const qsizetype rows = CodeTable.size();
-        const FolderWatch watch({}, {name});
+        const FolderWatch watch({}, {CodeTableFile});
         Login.run(form, seen);
         seen.files = watch.changes();
         if (!LoadCodeTable() || CodeTable.size() != rows)
@@ -474,6 +482,91 @@ const HostileDriver CodeTableLogin{
     [](const HostileSeen &seen) {
         return seen.rows == 1 && seen.files.isEmpty() ? QString()
                                                       : QStringLiteral("changed: ") + seen.files.join(u',');
+    }};
+
+// The code of the stock in the steering table below: as a file name it would lead out of the
+// cache folder, two levels up.
+const QString SteeringCode = QStringLiteral("../../zz");
+
+// The quote requests of a stock, each with SH600000's parameters.
+const QList<std::pair<QString, QStringList>> QuoteRequests{
+    {QStringLiteral("getquotazip"), {QStringLiteral("HQ0"), Stock}},
+    {QStringLiteral("getkquotazip"), {QStringLiteral("HQFQ"), Stock, QStringLiteral("0")}},
+    {QStringLiteral("getquotazipbyindex"), {QStringLiteral("HQMB"), Stock, QStringLiteral("0")}}};
+
+// The demo answers every quote request as it does SH600000's while the object lives, since it
+// knows no stock of such a code.
+class QuotesOfStock
+{
+public:
+    QuotesOfStock()
+    {
+        const QStringList account{LoginDriver::demoUser(), LoginDriver::demoPassword()};
+        for (const auto &[operation, parameters] : QuoteRequests)
+            DemoService::setOverrideAt(serviceUrl(QString()), operation, CallSoap(operation, account + parameters));
+    }
+    ~QuotesOfStock()
+    {
+        for (const auto &request : QuoteRequests)
+            DemoService::setOverrideAt(serviceUrl(QString()), request.first, QString());
+    }
+    QuotesOfStock(const QuotesOfStock &) = delete;
+    QuotesOfStock &operator=(const QuotesOfStock &) = delete;
+};
+
+// The files named zz.* beside the program folder, with their sizes and times: the folder around
+// it is shared, so only the names a steering code leads to count.
+QStringList besideProgramFolder()
+{
+    QStringList files;
+    const QDir outside(AppPath + QStringLiteral(".."));
+    for (const QFileInfo &file : outside.entryInfoList({QStringLiteral("zz.*")}, QDir::Files | QDir::Hidden))
+        files.append(QStringLiteral("../%1 %2 %3")
+                         .arg(file.fileName())
+                         .arg(file.size())
+                         .arg(file.lastModified().toMSecsSinceEpoch()));
+    return files;
+}
+
+// A login that fetches the code table, the table then loaded as the next start of the client
+// does, and the stock of its steering code opened on the diagnosis page with its minute chart
+// shown once: the days it shows, its name, and the files added or removed in the program folder
+// outside "Data/kdata/" or named zz.* beside it. The table held before is put back afterwards.
+const HostileDriver SteeringCodeOpened{
+    QStringLiteral("login fetching the code table, then its stock of a steering code opened"),
+    [](TMainForm &form, HostileSeen &seen) {
+        const QByteArray table = readFile(CodeTableFile);
+        makeCodeTableDue();
+        const QuotesOfStock quotes;
+        const FolderWatch folder(QStringLiteral("."));
+        const QStringList beside = besideProgramFolder();
+        Login.run(form, seen);
+        seen.rows = 0;   // the days shown, not the login
+        LoadCodeTable();
+        for (const TCodeRecord &record : std::as_const(CodeTable))
+            seen.firstCells.append(record.code);
+        if (seen.firstCells.contains(SteeringCode)) {
+            TDrawStockForm *chart = openStock(form, QStringLiteral("600999"));
+            if (chart && chart->State().FCode == SteeringCode) {
+                seen.rows = chart->State().Count();
+                seen.firstText = chart->StockNameText->text();
+                chart->TkShowClick();
+                chart->KShowClick();
+            }
+        }
+        for (const QString &file : folder.changes()) {
+            if (!file.startsWith(QStringLiteral("Data/kdata/")))
+                seen.files.append(file);
+        }
+        if (besideProgramFolder() != beside)
+            seen.files.append(QStringLiteral("../zz.*"));
+        writeFile(CodeTableFile, table);
+        LoadCodeTable();
+    },
+    [](const HostileSeen &seen) {
+        return seen.firstCells.contains(Stock) && seen.files.isEmpty()
+            ? QString()
+            : QStringLiteral("the demo's table was not taken, or files changed: ") + seen.files.join(u',');
     }};
 
 // Opens SH600000 on the diagnosis page for the first time, without a day file: its day chart.
@@ -668,6 +761,21 @@ Expect tableKept()
         return seen.rows == 1 && seen.files.isEmpty() && seen.messages.isEmpty()
             ? QString()
             : describe(seen) + QStringLiteral(", changed ") + seen.files.join(u',');
+    };
+}
+
+// The stock of the steering code shows its name and days, held in memory: no file was added
+// outside the cache folder, and nothing was said.
+Expect shownFromMemory()
+{
+    return [](const HostileSeen &seen) {
+        return seen.rows > 0 && seen.firstText == SteeringCode + QStringLiteral("【路径代码】") && seen.files.isEmpty()
+                && seen.messages.isEmpty()
+            ? QString()
+            : QStringLiteral("days %1, name %2, changed %3, messages %4")
+                  .arg(seen.rows)
+                  .arg(seen.firstText, seen.files.join(u','))
+                  .arg(seen.messages.size());
     };
 }
 
@@ -915,6 +1023,10 @@ QList<HostileCase> makeCases()
         {QStringLiteral("code table, tiny rows past its bound"), QStringLiteral("getstocklist4type"),
          [] { return QString::fromLatin1(packedRepeat({}, "1|2|3|4|5\r", MaxCodeTableBytes)); }, &CodeTableLogin,
          tableKept()},
+        // A code that would lead a cache file out of "Data/kdata/": shown from memory, no file written.
+        {QStringLiteral("code table, a stock whose code leads out of the cache folder"), QStringLiteral("getstocklist4type"),
+         [] { return packedText(QStringLiteral("SH|SH600000|600000|600000|浦发银行\rSH|../../zz|600999|../../zz|路径代码\r")); },
+         &SteeringCodeOpened, shownFromMemory()},
 
         // Quotes: a reply near its bound, rows of the far future (refused, at the cost of one reload at
         // most), and a cache the service contradicts.
