@@ -10,11 +10,18 @@
 #include "platform/ShortDate.h"
 
 #include <QApplication>
+#include <QQuickWindow>
 
 namespace ClientStart {
 
 void prepare()
 {
+    // A web view drawn by the GPU scene graph makes its top-level window compose its whole
+    // surface through OpenGL on every repaint, for good, so that each blink of a caret costs a
+    // full-window composition (a few percent of a core on a plain X display). Drawn by the
+    // software scene graph, a web view is one more raster child, and a blink repaints the caret
+    // alone. The pages themselves are rendered by the browser engine either way.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // The browser reports the signal links of the service's pages only for schemes known
     // before the application object exists.
     ServiceWebPage::registerSignalSchemes(HomeLinks::schemes());

@@ -6,12 +6,15 @@
 // window shows and "done COMMAND" when a command has returned. Message boxes are not shown:
 // each takes its default button, the exit question "Yes".
 //
-// Commands: diagnosis, hongkong, ranking, forecast, home (the commands that show those pages),
-// open CODE (opens a stock on the diagnosis page), focus (makes the main window the active one,
-// as a window manager does when the user turns to it after a busy window, then prints
-// "focus NAME active" or "focus NAME inactive": the object name of the widget with the keyboard
-// focus, "none" without one, and whether the main window is active) and exit (系统设置 →
-// 退出系统, answered "Yes").
+// Commands: diagnosis, hongkong, ranking, forecast, home, reports (最新报告), notice (the web page
+// 今日提示 docked in its page), video (the channel 东方电影) (the commands that show those pages),
+// open CODE (opens a stock on the diagnosis page), focus [none|NAME] (makes the main window the
+// active one, as a window manager does when the user turns to it after a busy window; then with
+// "none" gives the keyboard focus to the main window itself, so that no text box holds it, or
+// with a NAME to the visible widget of that object name; then prints "focus NAME active" or
+// "focus NAME inactive": the object name of the widget with the keyboard focus (its class name
+// when it has none), "none" without one, and whether the main window is active) and exit
+// (系统设置 → 退出系统, answered "Yes").
 // A command that waits for the service keeps reading further commands meanwhile, as a user's
 // clicks reach the window while it waits.
 
@@ -24,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -76,30 +80,66 @@ private:
         }
     }
 
+    // The main window's command that shows the page of the verb; empty for another verb.
+    static QString pageCommand(const QString &verb)
+    {
+        static const QHash<QString, QString> commands{
+            {QStringLiteral("diagnosis"), QStringLiteral("N32")},
+            {QStringLiteral("hongkong"), QStringLiteral("bsSkinSpeedButton7")},
+            {QStringLiteral("ranking"), QStringLiteral("N30")},
+            {QStringLiteral("forecast"), QStringLiteral("N29")},
+            {QStringLiteral("home"), QStringLiteral("bsSkinSpeedButton8")},
+            {QStringLiteral("reports"), QStringLiteral("N11")},
+            {QStringLiteral("notice"), QStringLiteral("N4")},
+            {QStringLiteral("video"), QStringLiteral("N48")},
+        };
+        return commands.value(verb);
+    }
+
+    // The visible widget of the main window with that object name; the main window for "none".
+    static QWidget *focusTarget(const QString &name)
+    {
+        if (name == QLatin1String("none"))
+            return MainForm;
+        const QList<QWidget *> widgets = MainForm->findChildren<QWidget *>(name);
+        for (QWidget *widget : widgets) {
+            if (widget->isVisible())
+                return widget;
+        }
+        return nullptr;
+    }
+
+    static void focus(const QString &name)
+    {
+        MainForm->activateWindow();
+        QCoreApplication::processEvents();
+        // After the activation, which would give the focus back to the window's first box.
+        if (!name.isEmpty()) {
+            if (QWidget *target = focusTarget(name))
+                target->setFocus(Qt::OtherFocusReason);
+            QCoreApplication::processEvents();
+        }
+        const QWidget *focused = QApplication::focusWidget();
+        QString focusedName = QStringLiteral("none");
+        if (focused) {
+            focusedName = focused->objectName().isEmpty() ? QString::fromLatin1(focused->metaObject()->className())
+                                                          : focused->objectName();
+        }
+        say(QStringLiteral("focus %1 %2")
+                .arg(focusedName, MainForm->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("inactive")));
+    }
+
     void run(const QString &command)
     {
         const QString verb = command.section(u' ', 0, 0);
-        if (verb == QLatin1String("diagnosis"))
-            MainForm->command(QStringLiteral("N32"))->trigger();
-        else if (verb == QLatin1String("hongkong"))
-            MainForm->command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
-        else if (verb == QLatin1String("ranking"))
-            MainForm->command(QStringLiteral("N30"))->trigger();
-        else if (verb == QLatin1String("forecast"))
-            MainForm->command(QStringLiteral("N29"))->trigger();
-        else if (verb == QLatin1String("home"))
-            MainForm->command(QStringLiteral("bsSkinSpeedButton8"))->trigger();
+        if (const QString page = pageCommand(verb); !page.isEmpty())
+            MainForm->command(page)->trigger();
         else if (verb == QLatin1String("open")) {
             DiagStockCode = command.section(u' ', 1, 1);
             MainForm->StockHelpProcc();
-        } else if (verb == QLatin1String("focus")) {
-            MainForm->activateWindow();
-            QCoreApplication::processEvents();
-            const QWidget *focused = QApplication::focusWidget();
-            say(QStringLiteral("focus %1 %2")
-                    .arg(focused ? focused->objectName() : QStringLiteral("none"),
-                         MainForm->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("inactive")));
-        } else if (verb == QLatin1String("exit")) {
+        } else if (verb == QLatin1String("focus"))
+            focus(command.section(u' ', 1, 1));
+        else if (verb == QLatin1String("exit")) {
             m_answers.addAnswer(QMessageBox::Yes);
             MainForm->command(QStringLiteral("N41"))->trigger();
         } else {
