@@ -14,9 +14,9 @@
 #include "support/ClientProcess.h"
 #include "support/DemoService.h"
 #include "support/TempProgramFolder.h"
+#include "support/VirtualDisplay.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -27,8 +27,6 @@
 #include <optional>
 #include <utility>
 
-#include <signal.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -106,56 +104,6 @@ void idle(int milliseconds)
     QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
     loop.exec();
 }
-
-// Xvfb on a display number of its own, ended with this program.
-class VirtualDisplay
-{
-public:
-    VirtualDisplay()
-    {
-        for (int number = 90; number < 130; ++number) {
-            if (QFile::exists(socketOf(number)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
-                continue;
-            const pid_t starter = getpid();
-            m_process.setChildProcessModifier([starter] {
-                prctl(PR_SET_PDEATHSIG, SIGTERM);
-                if (getppid() != starter)
-                    _exit(1);
-            });
-            m_process.start(QStringLiteral("Xvfb"), {QStringLiteral(":%1").arg(number), QStringLiteral("-screen"),
-                                                     QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                                                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-            if (!m_process.waitForStarted())
-                return;
-            // Ready once its socket is there.
-            const QDeadlineTimer deadline(20000);
-            while (!QFile::exists(socketOf(number)) && m_process.state() == QProcess::Running && !deadline.hasExpired())
-                m_process.waitForFinished(50);
-            if (QFile::exists(socketOf(number)) && m_process.state() == QProcess::Running)
-                m_display = QStringLiteral(":%1").arg(number);
-            return;
-        }
-    }
-    ~VirtualDisplay()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-    VirtualDisplay(const VirtualDisplay &) = delete;
-    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
-
-    // ":N", or empty when Xvfb could not start.
-    QString display() const { return m_display; }
-
-private:
-    static QString socketOf(int number) { return QStringLiteral("/tmp/.X11-unix/X%1").arg(number); }
-
-    QProcess m_process;
-    QString m_display;
-};
 
 struct IdleFigures
 {
@@ -324,10 +272,7 @@ int main(int argc, char *argv[])
         missed += reportGoal("bench_idle", false, QStringLiteral("the client idles on a virtual X display"),
                              QStringLiteral("nothing: Xvfb did not start"));
     } else {
-        QProcessEnvironment x11 = offscreen;
-        x11.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        x11.insert(QStringLiteral("DISPLAY"), display.display());
-        missed += runClient(folder.path(), QStringLiteral("Xvfb"), x11);
+        missed += runClient(folder.path(), QStringLiteral("Xvfb"), display.environment(offscreen));
     }
     return missed == 0 ? 0 : 1;
 }

@@ -28,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHash>
+#include <QWindow>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -129,6 +130,23 @@ private:
                 .arg(focusedName, MainForm->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("inactive")));
     }
 
+    // How the main window's surface is drawn: "raster", or "opengl" once a child has made the
+    // window compose itself through OpenGL.
+    static QString surfaceName()
+    {
+        const QWindow *window = MainForm->windowHandle();
+        if (!window)
+            return QStringLiteral("none");
+        switch (window->surfaceType()) {
+        case QSurface::RasterSurface:
+            return QStringLiteral("raster");
+        case QSurface::OpenGLSurface:
+            return QStringLiteral("opengl");
+        default:
+            return QStringLiteral("other");
+        }
+    }
+
     void run(const QString &command)
     {
         const QString verb = command.section(u' ', 0, 0);
@@ -139,6 +157,8 @@ private:
             MainForm->StockHelpProcc();
         } else if (verb == QLatin1String("focus"))
             focus(command.section(u' ', 1, 1));
+        else if (verb == QLatin1String("surface"))
+            say(QStringLiteral("surface ") + surfaceName());
         else if (verb == QLatin1String("exit")) {
             m_answers.addAnswer(QMessageBox::Yes);
             MainForm->command(QStringLiteral("N41"))->trigger();
