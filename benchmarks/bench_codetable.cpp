@@ -10,12 +10,12 @@
 #include "platform/AppPath.h"
 #include "service/CodeTable.h"
 #include "support/BenchGoal.h"
+#include "support/PeakMemory.h"
 #include "support/PackedRepeat.h"
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
@@ -44,18 +44,6 @@ const Case Cases[] = {
     {"one field up to the bound", [] { return packedRepeat({}, "x", MaxCodeTableBytes); }},
     {"250 MB bomb", [] { return packedRepeat({}, LongestRow, 250 * MB); }},
 };
-
-qint64 peakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // The child: one reply taken in and the table loaded; prints the peak added, both times in
 // milliseconds, whether the file was replaced and the rows loaded.

@@ -13,6 +13,7 @@
 #include "platform/ShortDate.h"
 #include "service/UserInfo.h"
 #include "support/BenchGoal.h"
+#include "support/PeakMemory.h"
 #include "support/DemoService.h"
 #include "support/LoginDriver.h"
 #include "support/ModalAnswerer.h"
@@ -23,7 +24,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
@@ -36,18 +36,6 @@
 namespace {
 
 constexpr int TickMs = 10;
-
-qint64 peakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // The largest gap between the ticks of a timer on the main thread while it lives.
 class StallWatch

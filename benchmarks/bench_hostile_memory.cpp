@@ -13,12 +13,12 @@
 #include "service/SoapResultReader.h"
 #include "service/SoapThread.h"
 #include "support/BenchGoal.h"
+#include "support/PeakMemory.h"
 #include "support/HostileServer.h"
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QFile>
 #include <QProcess>
 #include <QTimer>
 
@@ -43,18 +43,6 @@ const Case Cases[] = {
     {"60 MB valid result (refused)", HostileServer::Answer::BigResult},
     {"deep nesting (60000 levels)", HostileServer::Answer::DeepNesting},
 };
-
-qint64 peakResidentBytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-    }
-    return -1;
-}
 
 // The child: one call against the given service host; prints its peak and the reply length.
 int runClient(const QString &serviceHost)
