@@ -147,7 +147,7 @@ bool StoreCodeTableReply(const QString &path, const QString &reply)
 {
     QByteArray table;
     try {
-        table = ZipString(reply.toUtf8(), false, MaxCodeTableBytes);
+        table = UnpackReplyBytes(reply, MaxCodeTableBytes);
     } catch (const UnpackLimitError &) {
         return false;
     }

@@ -208,7 +208,8 @@ QString TSoapThread::exchange(const TSoapRequest &request)
         fetch(operationParts.post, &envelope, g_exchangeDeadlineMs,
               [this](const QByteArray &piece) { m_reader.addData(piece); });
         QString result = m_reader.finish();
-        if (Gbk::byteLength(result) > ReplyBufferBytes)
+        // A character takes at most two bytes in code page 936: only a long reply is measured.
+        if (result.size() > ReplyBufferBytes / 2 && Gbk::byteLength(result) > ReplyBufferBytes)
             throw Error(QStringLiteral("the reply is longer than %1 bytes").arg(ReplyBufferBytes));
         return result;
     } catch (const Error &) {

@@ -120,11 +120,11 @@ void SplitText(const QString &separators, const QString &text, QStringList &item
         items.append(item.toString());
 }
 
-void SplitTextViews(QStringView separators, QStringView text, QList<QStringView> &items)
+void SplitTextViews(QStringView separators, QStringView text, QList<QStringView> &items, qsizetype maxItems)
 {
     const qsizetype size = text.size();
     qsizetype i = 0;
-    while (i < size) {
+    while (i < size && (maxItems < 0 || items.size() < maxItems)) {
         while (i < size && (text.at(i) == Blank || isLineEnd(text.at(i))))
             ++i;
         const qsizetype end = itemEnd(separators, text, i);
@@ -144,19 +144,20 @@ QStringList SplitLines(const QString &reply)
 QStringList SplitLines(const QString &reply, qsizetype maxLines)
 {
     QList<QStringView> views;
-    SplitTextViews(QString(Cr), reply, views);
+    SplitTextViews(QString(Cr), reply, views, qMax(maxLines, qsizetype(0)));
     QStringList items;
-    const qsizetype count = qMin(views.size(), qMax(maxLines, qsizetype(0)));
-    items.reserve(count);
-    for (qsizetype i = 0; i < count; ++i)
-        items.append(views.at(i).toString());
+    items.reserve(views.size());
+    for (const QStringView line : views)
+        items.append(line.toString());
     return items;
 }
 
 QString BoundedText(const QString &text, qsizetype maxLength)
 {
-    if (text.size() <= maxLength || maxLength < 1)
-        return text.size() <= maxLength ? text : QString();
+    if (text.size() <= maxLength)
+        return text;
+    if (maxLength < 1)
+        return {};
     qsizetype keep = maxLength - 1;
     if (keep > 0 && text.at(keep - 1).isHighSurrogate())
         --keep;

@@ -31,7 +31,9 @@ QString RegisteredSoapActions();
 // (the quotes stay in the item); CR and LF always end an item outside quotes.
 void SplitText(const QString &separators, const QString &text, QStringList &items);
 // The same split, giving views into the text (which must outlive them), for long replies.
-void SplitTextViews(QStringView separators, QStringView text, QList<QStringView> &items);
+// Stops once `items` holds maxItems (a negative maxItems: no bound), so that a reader that can
+// use only the first items never walks the rest of a long text.
+void SplitTextViews(QStringView separators, QStringView text, QList<QStringView> &items, qsizetype maxItems = -1);
 
 QStringList SplitLines(const QString &reply);    // separator CR (and LF)
 // The first maxLines lines only: a reader that can use no more never builds the rest.

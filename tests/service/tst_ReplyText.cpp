@@ -12,6 +12,10 @@ private slots:
     void doubleByteTrailEqualToSeparatorStaysInItsField();
     void plainLines_data();
     void plainLines();
+    void firstLinesOnly_data();
+    void firstLinesOnly();
+    void boundedText_data();
+    void boundedText();
     void status_data();
     void status();
     void dispatch();
@@ -95,6 +99,52 @@ void TestReplyText::plainLines()
     QFETCH(QString, text);
     QFETCH(QStringList, expected);
     QCOMPARE(SplitPlainLines(text), expected);
+}
+
+void TestReplyText::firstLinesOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLines");
+    QTest::addColumn<QStringList>("expected");
+
+    // Empty lines are no lines: the bound counts the lines a reader gets.
+    QTest::newRow("cut after the bound") << QStringLiteral("OK\r\n\r\na\rb\rc") << 3 << QStringList{"OK", "a", "b"};
+    QTest::newRow("fewer lines than the bound") << QStringLiteral("OK\ra") << 7 << QStringList{"OK", "a"};
+    QTest::newRow("a quoted line end stays inside its line")
+        << QStringLiteral("'a\rb'\rc") << 1 << QStringList{"'a\rb'"};
+    QTest::newRow("no lines wanted") << QStringLiteral("OK") << 0 << QStringList{};
+}
+
+void TestReplyText::firstLinesOnly()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLines);
+    QFETCH(QStringList, expected);
+    QCOMPARE(SplitLines(text, maxLines), expected);
+    QCOMPARE(SplitLines(text, maxLines), SplitLines(text).mid(0, maxLines));
+}
+
+void TestReplyText::boundedText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("expected");
+
+    const QString ellipsis(QChar(0x2026));
+    QTest::newRow("short enough") << QStringLiteral("abc") << 3 << QStringLiteral("abc");
+    QTest::newRow("cut, the mark in the last place") << QStringLiteral("abcdef") << 4 << QStringLiteral("abc") + ellipsis;
+    // "a😀b" is a, a surrogate pair, b: the cut falls inside the pair, which goes whole.
+    QTest::newRow("never half a surrogate pair")
+        << QString::fromUtf8("a😀bc") << 3 << QStringLiteral("a") + ellipsis;
+    QTest::newRow("no room at all") << QStringLiteral("abc") << 0 << QString();
+}
+
+void TestReplyText::boundedText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, maxLength);
+    QFETCH(QString, expected);
+    QCOMPARE(BoundedText(text, maxLength), expected);
 }
 
 void TestReplyText::status_data()
