@@ -58,7 +58,7 @@
 
 namespace {
 
-// Just over the reply buffer of 2,048,000 bytes: the most a reply may hold.
+// Just under the reply buffer of 2,048,000 bytes: about the most a reply may hold.
 constexpr qsizetype InCap = 2'040'000;
 constexpr qsizetype Mb20 = 20'000'000;
 
