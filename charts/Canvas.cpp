@@ -25,9 +25,21 @@ void InstallFontSubstitutions()
 
 namespace {
 
+// 宋体's character cell is exactly one em: the font has no internal leading, so its cell height
+// is its pixel size. Its substitute (WenQuanYi Micro Hei) has a line of about 1.2 em; matching
+// that line to the cell would draw a cell of 12 with glyphs of 10 pixels (9 of ink), whose
+// strokes merge into a blob once drawn without antialiasing. ARIAL's substitutes share Arial's
+// metrics, so for it the line height is matched to the cell.
+bool cellIsOneEm(const QString &name)
+{
+    return name == QStringLiteral("宋体");
+}
+
 // Cell heights are small whole numbers; the pixel size found for each is kept.
 int pixelSizeForHeight(const QString &name, int height, bool bold)
 {
+    if (cellIsOneEm(name))
+        return qMax(1, height);
     static QHash<QString, int> found;
     const QString key = name + QLatin1Char('/') + QString::number(height) + (bold ? QStringLiteral("b") : QString());
     const auto it = found.constFind(key);

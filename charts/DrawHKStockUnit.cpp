@@ -277,7 +277,7 @@ void TDrawHKStockForm::GoHQClick()
         CodeInput->clear();
         return;
     }
-    StockNameText->setText(record.simcode + QStringLiteral("【") + record.name + QStringLiteral("】"));
+    SetStockTitle(record.simcode, record.name);
     State().FStockName = record.name;
     LoadStock(record.code);
     CodeInput->clear();

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -373,6 +374,10 @@ void TDrawStockForm::HeaderDrawCell(TCanvas &canvas, int ACol, const QRect &rect
     TTextRectInfo info = MakeTextRectInfo(rect, Header->Cells.at(ACol), clWhite, clBlack, 2, 1, false);
     if (ACol == 0) {
         info.FontColor = clYellow;
+        // A centred name wider than its cell would lose both ends: it is cut at its end instead.
+        const QString font = TextFonts[IsDoubleByteText(info.Text) ? 0 : 1];
+        info.Text = QFontMetrics(FontForHeight(font, canvas.Font.Height))
+                        .elidedText(info.Text, Qt::ElideRight, RectWidth(info.Rect));
     } else if (ACol == 1) {
         info.FontColor = clWhite;
     } else if (ACol == 11) {
@@ -564,6 +569,15 @@ void TDrawStockForm::mouseMoveEvent(QMouseEvent *event)
 }
 
 // ---- Quote box, minute chart and refresh ----
+
+void TDrawStockForm::SetStockTitle(const QString &code, const QString &name)
+{
+    const QString open = QStringLiteral("【");
+    const QString close = QStringLiteral("】");
+    const QFontMetrics metrics(StockNameText->font());
+    const int room = StockNameText->contentsRect().width() - metrics.horizontalAdvance(code + open + close);
+    StockNameText->setText(code + open + metrics.elidedText(name, Qt::ElideRight, qMax(0, room)) + close);
+}
 
 void TDrawStockForm::CreateQuoteComponents()
 {

@@ -98,6 +98,9 @@ public:
     void rpchartClick();
     // The quote box from FQuote.
     void ShowQuote();
+    // The quote box's title: the code and the name in brackets. A name too long for the box is
+    // cut at its end, so that the code and both brackets always show.
+    void SetStockTitle(const QString &code, const QString &name);
     // The trade list (Hong Kong) shows the last ten minute records held.
     void ShowLatestTrades();
 

@@ -3,6 +3,7 @@
 
 #include "platform/Gbk.h"
 #include "desktop/MessageBox.h"
+#include "desktop/PngImgList2.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"
@@ -67,14 +68,20 @@ TMyStockForm::TMyStockForm(QWidget *owner)
     bsSkinSpeedButton1->setObjectName(QStringLiteral("bsSkinSpeedButton1"));
     bsSkinSpeedButton1->setText(QStringLiteral(" 添加"));
     bsSkinSpeedButton1->setAutoRaise(true);
+    bsSkinSpeedButton1->setIcon(PngImgList2::picture(PngImgList2::AddImage));
     connect(bsSkinSpeedButton1, &QToolButton::clicked, this, &TMyStockForm::bsSkinSpeedButton1Click);
     tools->addWidget(bsSkinSpeedButton1);
     bsSkinSpeedButton2 = new QToolButton(toolBar);
     bsSkinSpeedButton2->setObjectName(QStringLiteral("bsSkinSpeedButton2"));
     bsSkinSpeedButton2->setText(QStringLiteral("  删除"));
     bsSkinSpeedButton2->setAutoRaise(true);
+    bsSkinSpeedButton2->setIcon(PngImgList2::picture(PngImgList2::RemoveImage));
     connect(bsSkinSpeedButton2, &QToolButton::clicked, this, &TMyStockForm::bsSkinSpeedButton2Click);
     tools->addWidget(bsSkinSpeedButton2);
+    for (QToolButton *button : {bsSkinSpeedButton1, bsSkinSpeedButton2}) {
+        button->setIconSize(QSize(PngImgList2::Side, PngImgList2::Side));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    }
     layout->addWidget(toolBar);
 
     MyStockListview = new QTreeWidget(this);

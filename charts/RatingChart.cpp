@@ -16,11 +16,13 @@ TRatingChart::TRatingChart(QWidget *parent)
     axisRect()->setBackground(Qt::black);
     setInteractions({});
     plotLayout()->insertRow(0);
-    m_title = new QCPTextElement(this, QStringLiteral("买入:1 观望:2  卖出:3"));
+    // No counts until the main window shows a stock's; the row keeps the title's height.
+    m_title = new QCPTextElement(this, QString());
     m_title->setTextColor(ColorFromTColor(clYellow));
     QFont font = m_title->font();
     font.setPixelSize(11);
     m_title->setFont(font);
+    m_title->setMinimumSize(0, QFontMetrics(font).height());
     plotLayout()->addElement(0, 0, m_title);
 
     const QPen green(ColorFromTColor(0x00008000));

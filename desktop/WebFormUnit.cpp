@@ -3,9 +3,9 @@
 #include "ServiceWebPage.h"
 
 #include "desktop/MessageBox.h"
+#include "desktop/WindowOwners.h"
 
 #include <QAbstractButton>
-#include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QShortcut>
@@ -49,7 +49,7 @@ protected:
     {
         Q_UNUSED(securityOrigin)
         QInputDialog dialog(ownerWidget());
-        dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
+        dialog.setWindowTitle(applicationTitle());
         dialog.setLabelText(msg);
         dialog.setTextValue(defaultValue);
         dialog.setOkButtonText(QStringLiteral("确定"));
@@ -68,7 +68,7 @@ private:
     QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString &text,
                                        QMessageBox::StandardButtons buttons) const
     {
-        return MessageBox::ask(ownerWidget(), icon, QGuiApplication::applicationDisplayName(), text, buttons,
+        return MessageBox::ask(ownerWidget(), icon, applicationTitle(), text, buttons,
                                QMessageBox::Ok);
     }
 };

@@ -12,6 +12,12 @@ QPointer<QWidget> &mainForm()
     return form;
 }
 
+QString &title()
+{
+    static QString text;
+    return text;
+}
+
 } // namespace
 
 void setMainFormWidget(QWidget *form)
@@ -23,4 +29,14 @@ void setMainFormWidget(QWidget *form)
 QWidget *mainFormWidget()
 {
     return mainForm();
+}
+
+void setApplicationTitle(const QString &text)
+{
+    title() = text;
+}
+
+QString applicationTitle()
+{
+    return title();
 }

@@ -12,3 +12,9 @@ extern QPointer<QWidget> SoapStatusOwner;
 // code search posts its result to it. Set by the main window when it is created.
 void setMainFormWidget(QWidget *mainForm);
 QWidget *mainFormWidget();
+
+// The application's title: the product caption that the main window sets, carried by boxes that
+// have no caption of their own (those a web page opens). It is kept here and never given to
+// QGuiApplication::setApplicationDisplayName, which platforms append to every window's title.
+void setApplicationTitle(const QString &title);
+QString applicationTitle();

@@ -183,7 +183,7 @@ void TMainForm::GoStockHQClick()
     }
     TDayChartState &state = chart.State();
     state.FShowSignals = true;
-    chart.StockNameText->setText(record.code + QStringLiteral("【") + record.name + QStringLiteral("】"));
+    chart.SetStockTitle(record.code, record.name);
     state.FStockName = record.name;
     if (state.FSignalName.isEmpty())
         state.FSignalName = QStringLiteral("SB1");

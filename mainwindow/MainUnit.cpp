@@ -197,7 +197,7 @@ void TMainForm::FormCreate()
     setMainFormWidget(this);
     setChartHost(this);
     setWindowTitle(formCaption());
-    QGuiApplication::setApplicationDisplayName(formCaption());
+    setApplicationTitle(formCaption());
     LoggedIn = false;
     IndexOpinion.clear();
     if (AppPath.isEmpty())

@@ -15,6 +15,7 @@
 #include "service/UserInfo.h"
 #include "service/appserver.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -202,7 +203,9 @@ TWhatBuyPage::TWhatBuyPage(QWidget *page, QObject *parent)
     rpchart->setInteractions({});
     rpchart->legend->setVisible(false);
     rpchart->plotLayout()->insertRow(0);
-    m_title = new QCPTextElement(rpchart, QStringLiteral("买入:1 观望:2  卖出:3"));
+    // No counts until a stock's come: the row keeps the title's height, so the bars do not move.
+    m_title = new QCPTextElement(rpchart, QString());
+    m_title->setMinimumSize(0, QFontMetrics(m_title->font()).height());
     rpchart->plotLayout()->addElement(0, 0, m_title);
     const QColor colours[3] = {Red, Blue, Green};
     for (int i = 0; i < 3; ++i) {

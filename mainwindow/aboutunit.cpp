@@ -15,7 +15,6 @@
 namespace {
 
 const int LogoHeight = 72;
-const int LinkWidth = 200;
 
 // The maker's data: its defaults are the demo's pages, an installation sets its own.
 QString makerSetting(const QString &key, const QString &defaultValue)
@@ -49,9 +48,9 @@ TfrmAbout::TfrmAbout(QWidget *parent)
     UrlLink = new QLabel(this);
     UrlLink->setObjectName(QStringLiteral("UrlLink"));
     UrlLink->setTextFormat(Qt::RichText);
-    // A long address is shortened in the middle; the link opens it whole.
-    const QString shown = UrlLink->fontMetrics().elidedText(productAddress(), Qt::ElideMiddle, LinkWidth);
-    UrlLink->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(shown.toHtmlEscaped()));
+    // The address shows whole: one too long for the row wraps onto the next line.
+    UrlLink->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(productAddress().toHtmlEscaped()));
+    UrlLink->setWordWrap(true);
     UrlLink->setToolTip(productAddress());
     UrlLink->setCursor(Qt::PointingHandCursor);
     connect(UrlLink, &QLabel::linkActivated, this, &TfrmAbout::openProductAddress);

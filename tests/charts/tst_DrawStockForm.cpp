@@ -14,6 +14,7 @@
 #include "platform/DayNumber.h"
 #include "support/EventLoopWait.h"
 #include "support/GeneratedStock.h"
+#include "support/GlyphInk.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
@@ -235,6 +236,7 @@ private slots:
     void headerValues_data();
     void headerValues();
     void candlesAndMarks();
+    void signalMarksAreReadable();
     void scaleLabelsStandAtTheScaleLines();
     void settingsItems();
     void cursorLineIsExclusiveOr();
@@ -671,6 +673,64 @@ void TestDrawStockForm::candlesAndMarks()
     const QRect volumePane = chart.paneOf(2);
     QCOMPARE(pixelAt(image, x, RectBottom(volumePane) - 1), rgbOf(clRed));
     QCOMPARE(pixelAt(image, left(6) + 5, RectBottom(volumePane) - 1), rgbOf(clAqua));
+}
+
+// The buy and sell marks are drawn in a CJK font at the cell height of 12 pixels: each mark, read
+// back from the chart, is the character as that font draws it alone at that size, whole and
+// tall enough to read.
+void TestDrawStockForm::signalMarksAreReadable()
+{
+    // 20 plain bars; signal 1 turns negative at age 7 (a sell) and positive at age 2 (a buy).
+    QList<TDayData> days;
+    for (int age = 19; age >= 0; --age) {
+        const QDate date = QDate(2026, 12, 11).addDays(-age);
+        TDayData day = bar(date, 10.4f, 10.8f, 10.2f, 10.6f);
+        if (age == 12)
+            day = bar(date, 10.4f, 11.8f, 9.2f, 10.6f);   // room above and below the others
+        day.Signals[0] = age >= 8 ? 1 : age >= 3 ? -1 : 1;
+        days.append(day);
+    }
+    writeStockDays(*m_folder, QStringLiteral("SH600000"), days);
+    DockedChart chart;
+    QVERIFY(chart.exposed);
+    ShowGrid = false;
+    chart.form->mi100->trigger();   // no averages
+    chart.form->miShowKLineHighLow->trigger();   // no high and low labels
+    QVERIFY(!ShowAverage && !chart.form->miShowKLineHighLow->isChecked());
+    chart.state().FSignalName = QStringLiteral("SB1");
+    chart.form->GRID->Invalidate();
+    const QImage &image = chart.picture();
+
+    const QRect pane = chart.paneOf(1);
+    const float d = (11.8f - 9.2f) / 20;
+    auto y = [&](float value) { return TDayChartPainter::PriceToY(pane, value, 11.8f + d, 9.2f - 2 * d); };
+    auto left = [&](int age) { return (60 + chart.state().FFirst - age - 1) * 10; };
+
+    // The font the marks must be drawn in: a CJK font that has both characters, at 12 pixels.
+    const QString family = QFontInfo(FontForHeight(TextFonts[0], 12)).family();
+    QFont font(family);
+    font.setPixelSize(12);
+    font.setStyleStrategy(QFont::NoAntialias);
+    QVERIFY2(QFontMetrics(font).inFontUcs4(U'买') && QFontMetrics(font).inFontUcs4(U'卖'), qPrintable(family));
+
+    const struct
+    {
+        QString mark;
+        TColor color;
+        QRect area;
+    } marks[] = {
+        {QStringLiteral("买"), clRed, QRect(left(2) - 10, y(10.2f) + 6, 30, 24)},
+        {QStringLiteral("卖"), clLime, QRect(left(7) - 10, y(10.8f) - 30, 30, 26)},
+    };
+    for (const auto &mark : marks) {
+        const QRgb ink = rgbOf(mark.color);
+        const QImage drawn = GlyphInk::mask(image, mark.area, [ink](QRgb pixel) { return (pixel & 0xFFFFFF) == ink; });
+        const QImage alone = GlyphInk::alone(mark.mark, font);
+        QVERIFY2(!drawn.isNull(), qPrintable(mark.mark));
+        QVERIFY2(drawn.height() >= 10, qPrintable(QStringLiteral("%1 is %2 pixels tall").arg(mark.mark).arg(drawn.height())));
+        const double mismatch = GlyphInk::mismatch(drawn, alone);
+        QVERIFY2(mismatch <= 0.1, qPrintable(QStringLiteral("%1 differs in %2 of its ink").arg(mark.mark).arg(mismatch)));
+    }
 }
 
 void TestDrawStockForm::scaleLabelsStandAtTheScaleLines()

@@ -2,6 +2,7 @@
 // the fetch rules and the first showing.
 
 #include "charts/MyStockUnit.h"
+#include "desktop/PngImgList2.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"
@@ -57,6 +58,26 @@ QStringList recordCodes()
     return result;
 }
 
+// Whether the opaque pixels of the picture stand somewhere in the shot, unchanged.
+bool showsPicture(const QImage &shot, const QImage &picture)
+{
+    const QImage screen = shot.convertToFormat(QImage::Format_ARGB32);
+    for (int top = 0; top + picture.height() <= screen.height(); ++top) {
+        for (int left = 0; left + picture.width() <= screen.width(); ++left) {
+            bool same = true;
+            for (int y = 0; y < picture.height() && same; ++y) {
+                for (int x = 0; x < picture.width() && same; ++x) {
+                    const QRgb pixel = picture.pixel(x, y);
+                    same = qAlpha(pixel) < 255 || (screen.pixel(left + x, top + y) | 0xFF000000) == pixel;
+                }
+            }
+            if (same)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 class MyStockFormTest : public QObject
@@ -93,6 +114,26 @@ private slots:
         m_form->show();   // a list already shown is not fetched again
         m_form->hide();
         QCOMPARE(m_demo.callCount("getmystockcode"), fetches + 1);
+    }
+
+    // The add and remove buttons show pictures 7 and 8 of the client's small pictures.
+    void buttonPictures()
+    {
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        const QPair<QToolButton *, int> buttons[] = {{m_form->bsSkinSpeedButton1, PngImgList2::AddImage},
+                                                     {m_form->bsSkinSpeedButton2, PngImgList2::RemoveImage}};
+        QCOMPARE(PngImgList2::AddImage, 7);
+        QCOMPARE(PngImgList2::RemoveImage, 8);
+        for (const auto &[button, index] : buttons) {
+            const QImage picture = PngImgList2::picture(index).toImage().convertToFormat(QImage::Format_ARGB32);
+            QVERIFY(!picture.isNull());
+            QVERIFY(!button->icon().isNull());
+            const QSize side(PngImgList2::Side, PngImgList2::Side);
+            QCOMPARE(button->icon().pixmap(side).toImage().convertToFormat(QImage::Format_ARGB32), picture);
+            QVERIFY2(showsPicture(button->grab().toImage(), picture), qPrintable(button->text()));
+        }
+        m_form->hide();
     }
 
     void addChecks_data()

@@ -13,8 +13,12 @@
 // "none" gives the keyboard focus to the main window itself, so that no text box holds it, or
 // with a NAME to the visible widget of that object name; then prints "focus NAME active" or
 // "focus NAME inactive": the object name of the widget with the keyboard focus (its class name
-// when it has none), "none" without one, and whether the main window is active) and exit
-// (系统设置 → 退出系统, answered "Yes").
+// when it has none), "none" without one, and whether the main window is active), exit
+// (系统设置 → 退出系统, answered "Yes"), mystocks (设定自选股), account (账户信息), password (修改密码)
+// (each shows its modal window and returns when it closes) and close CLASS (closes the shown
+// window of that class).
+// Each top-level window prints "title CLASS [TITLE]" when it shows: TITLE is the title as the
+// platform shows it (on X, the window's _NET_WM_NAME, which the platform may have added to).
 // A command that waits for the service keeps reading further commands meanwhile, as a user's
 // clicks reach the window while it waits.
 
@@ -27,16 +31,83 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHash>
+#include <QPointer>
 #include <QWindow>
 #include <QMessageBox>
 #include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
+{
+    xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
+// The title of a shown window as the platform shows it: on X the window's _NET_WM_NAME; on a
+// platform without windows of its own, the title its window carries.
+QString shownTitle(QWidget *window)
+{
+    const auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return window->windowHandle() ? window->windowHandle()->title() : window->windowTitle();
+    xcb_connection_t *connection = x11->connection();
+    const xcb_atom_t name = internAtom(connection, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = internAtom(connection, "UTF8_STRING");
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, xcb_window_t(window->winId()), name, utf8, 0, 4096), nullptr);
+    QString title;
+    if (reply) {
+        title = QString::fromUtf8(static_cast<const char *>(xcb_get_property_value(reply)),
+                                  xcb_get_property_value_length(reply));
+        std::free(reply);
+    }
+    return title;
+}
+
+// Prints the title of each top-level window that shows.
+class TitleReporter : public QObject
+{
+public:
+    TitleReporter() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show || !watched->isWidgetType())
+            return false;
+        QWidget *widget = static_cast<QWidget *>(watched);
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isWindow() || (type != Qt::Window && type != Qt::Dialog))
+            return false;
+        // Once the show has reached the platform.
+        QPointer<QWidget> window(widget);
+        QTimer::singleShot(0, this, [window] {
+            if (window && window->isVisible())
+                say(QStringLiteral("title %1 [%2]")
+                        .arg(QString::fromLatin1(window->metaObject()->className()), shownTitle(window)));
+        });
+        return false;
+    }
+};
 
 class CommandReader : public QObject
 {
@@ -57,12 +128,6 @@ public:
     }
 
 private:
-    static void say(const QString &line)
-    {
-        std::printf("%s\n", qPrintable(line));
-        std::fflush(stdout);
-    }
-
     void readInput()
     {
         char buffer[256];
@@ -93,6 +158,9 @@ private:
             {QStringLiteral("reports"), QStringLiteral("N11")},
             {QStringLiteral("notice"), QStringLiteral("N4")},
             {QStringLiteral("video"), QStringLiteral("N48")},
+            {QStringLiteral("mystocks"), QStringLiteral("N37")},
+            {QStringLiteral("account"), QStringLiteral("N39")},
+            {QStringLiteral("password"), QStringLiteral("N40")},
         };
         return commands.value(verb);
     }
@@ -157,7 +225,13 @@ private:
             MainForm->StockHelpProcc();
         } else if (verb == QLatin1String("focus"))
             focus(command.section(u' ', 1, 1));
-        else if (verb == QLatin1String("surface"))
+        else if (verb == QLatin1String("close")) {
+            const QString className = command.section(u' ', 1, 1);
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (window->isVisible() && QLatin1String(window->metaObject()->className()) == className)
+                    window->close();
+            }
+        } else if (verb == QLatin1String("surface"))
             say(QStringLiteral("surface ") + surfaceName());
         else if (verb == QLatin1String("exit")) {
             m_answers.addAnswer(QMessageBox::Yes);
@@ -191,6 +265,7 @@ int main(int argc, char *argv[])
     if (!AppPath.endsWith(u'/'))
         AppPath += u'/';
 
+    TitleReporter titles;
     MessageBoxAnswers answers;
     LoginDriver login(LoginDriver::demoUser(), LoginDriver::demoPassword());
     CommandReader commands(answers);

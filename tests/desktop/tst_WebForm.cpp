@@ -2,6 +2,7 @@
 
 #include "desktop/ServiceWebPage.h"
 #include "desktop/WebFormUnit.h"
+#include "desktop/WindowOwners.h"
 
 #include "support/DemoService.h"
 #include "support/MessageBoxAnswers.h"
@@ -150,7 +151,7 @@ void TestWebForm::pageBoxesCarryTheApplicationTitle()
     QFETCH(int, answer);
     QFETCH(QVariant, result);
     const QString caption = QStringLiteral("Quorvane证券决策系统 大众版 2.15");
-    QGuiApplication::setApplicationDisplayName(caption);
+    setApplicationTitle(caption);
     TWebForm form;
     QVERIFY(open(form, QStringLiteral("/member/reg_mobi.php")));
 

@@ -8,6 +8,9 @@
 
 #include "LoggedInWindow.h"
 #include "charts/DayChartGrid.h"
+#include "charts/Canvas.h"
+#include "charts/HeaderGrid.h"
+#include "charts/fUtils.h"
 #include "charts/DrawHKStockUnit.h"
 #include "charts/MyStockUnit.h"
 #include "charts/QuoteRows.h"
@@ -26,6 +29,7 @@
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "support/DemoService.h"
+#include "support/GlyphInk.h"
 #include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"
@@ -125,6 +129,7 @@ private slots:
     void ratingRepliesOfTheDemo();
     void lateRatingReplyIsDropped();
     void signalsSwitchTheMarks();
+    void longNameKeepsCodeAndBrackets();
     void myStocksLine();
     void keysReachTheDayChart();
 
@@ -202,6 +207,8 @@ void TestDiagnosisPage::saveShot(const QString &name)
     const QString folder = qEnvironmentVariable("TESSIVAL_SHOT_DIR");
     if (folder.isEmpty())
         return;
+    // Charts replot on the next pass of the event loop, as they do in front of a user.
+    QCoreApplication::processEvents();
     QVERIFY(m_window.form->grab().toImage().save(folder + u'/' + name));
 }
 
@@ -659,6 +666,59 @@ void TestDiagnosisPage::signalsSwitchTheMarks()
     m_window.form->command(QStringLiteral("N20"))->trigger();
     QCOMPARE(DrawStockForm->State().FSignalName, QStringLiteral("SB1"));
     saveShot(QStringLiteral("diagnosis-page.png"));
+}
+
+// A name too long for the quote box's title and the header's name cell is cut at its end: the
+// title keeps the code and both brackets, the cell shows the name's first characters.
+void TestDiagnosisPage::longNameKeepsCodeAndBrackets()
+{
+    const QString code = QStringLiteral("SZ002199");
+    TCodeRecord record;
+    FindCode(code, QStringLiteral("code"), record);
+    QVERIFY2(record.name.size() >= 10, qPrintable(record.name));   // the demo's long registered name
+    DiagStockCode = code;
+    m_window.form->StockHelpProcc();
+    QCOMPARE(DrawStockForm->State().FCode, code);
+
+    // The title: code, the start of the name, both brackets, all within the label.
+    QLabel *title = DrawStockForm->StockNameText;
+    const QString shown = title->text();
+    QVERIFY2(shown.startsWith(code + QStringLiteral("【")) && shown.endsWith(QStringLiteral("】")), qPrintable(shown));
+    const QString name = shown.mid(code.size() + 1).chopped(1);
+    QVERIFY2(name.endsWith(u'…') && name.size() > 4 && record.name.startsWith(name.chopped(1)), qPrintable(shown));
+    QVERIFY(title->fontMetrics().horizontalAdvance(shown) <= title->contentsRect().width());
+    const QImage label = title->grab().toImage();
+    const QRgb ground = label.pixel(0, 0);
+    const QImage ink = GlyphInk::mask(label, label.rect().adjusted(1, 0, -1, 0), [ground](QRgb pixel) { return pixel != ground; });
+    QVERIFY(!ink.isNull());
+    // The text ends short of both edges: nothing of it is cut off.
+    const QImage whole = GlyphInk::mask(label, label.rect(), [ground](QRgb pixel) { return pixel != ground; });
+    QCOMPARE(whole.size(), ink.size());
+
+    // The header's name cell begins with the name's first character.
+    THeaderGrid *header = DrawStockForm->Header;
+    QCOMPARE(header->Cells.at(0), record.name);
+    const QImage cells = header->grab().toImage();
+    const QRect cell = header->CellRect(0);
+    const QRgb yellow = ColorFromTColor(clYellow).rgb();
+    const auto isYellow = [yellow](QRgb pixel) { return (pixel | 0xFF000000) == (yellow | 0xFF000000); };
+    int first = -1;
+    for (int x = cell.left(); x <= cell.right() && first < 0; ++x) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y) {
+            if (isYellow(cells.pixel(x, y))) {
+                first = x;
+                break;
+            }
+        }
+    }
+    QVERIFY(first > cell.left());   // not cut at the cell's left edge
+    const QFont font = FontForHeight(TextFonts[0], 12);
+    const QString initial = record.name.left(1);
+    const QImage drawn = GlyphInk::mask(
+        cells, QRect(first, cell.top(), QFontMetrics(font).horizontalAdvance(initial), cell.height()), isYellow);
+    const double mismatch = GlyphInk::mismatch(drawn, GlyphInk::alone(initial, font));
+    QVERIFY2(mismatch <= 0.1, qPrintable(QString::number(mismatch)));
+    saveShot(QStringLiteral("diagnosis-long-name.png"));
 }
 
 void TestDiagnosisPage::myStocksLine()

@@ -1,6 +1,7 @@
 // The main window against the demo service: start, login through the real dialog, the code
 // table, the exit question with its logout, and the minute account refresh.
 
+#include "desktop/WindowOwners.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
@@ -108,7 +109,7 @@ void TestMainUnit::titleFromCreation()
     const auto folder = freshFolder();
     TMainForm window;
     QCOMPARE(window.windowTitle(), Caption);
-    QCOMPARE(QGuiApplication::applicationDisplayName(), Caption);
+    QCOMPARE(applicationTitle(), Caption);
     QCOMPARE(MainForm, &window);
     QVERIFY(window.CMTimer->isActive());
     QVERIFY(!window.UpdateIndexTimer->isActive());

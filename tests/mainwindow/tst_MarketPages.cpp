@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QWebEngineView>
+#include <qcustomplot.h>
 
 #include <memory>
 
@@ -163,6 +164,28 @@ private slots:
         while (today.dayOfWeek() > 5)
             today = today.addDays(-1);
         QCOMPARE(m_page->DpDate->date(), today);
+    }
+
+    // Before a ranked stock is clicked, no rating has come: the chart shows no counts, neither in
+    // its title nor over its bars.
+    void ratingChartWithoutCountsBeforeAStock()
+    {
+        m_form->command(QStringLiteral("N30"))->trigger();
+        QCOMPARE(m_form->FunTabs->currentWidget(), m_form->WhatBuyPage);
+        QVERIFY(m_ranking->SBList[0]->topLevelItemCount() > 0);
+        QCOMPARE(m_ranking->chartTitle(), QString());
+        QCOMPARE(m_ranking->barHeights(), QList<double>());
+        // Above the plot, where the title stands, the chart shows only its background.
+        QCustomPlot *chart = m_ranking->rpchart;
+        chart->replot();
+        const QImage picture = chart->grab().toImage();
+        const int plotTop = chart->axisRect()->outerRect().top();
+        QVERIFY(plotTop > 4);
+        const QRgb ground = picture.pixel(1, 1);
+        for (int y = 0; y < plotTop; ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                QVERIFY2(picture.pixel(x, y) == ground, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+        }
     }
 
     void rankingLists()

@@ -31,6 +31,7 @@
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVideoWidget>
 #include <QWebEngineHistory>
@@ -461,6 +462,8 @@ void ServicePagesTest::aboutBox()
 {
     QString phone;
     QString link;
+    QString shown;
+    bool fits = false;
     QSize size;
     const ShellRecorder shell;
     ModalDriver driver([&](QWidget *modal) {
@@ -470,6 +473,13 @@ void ServicePagesTest::aboutBox()
         size = about->size();
         phone = about->Phone->text();
         link = about->UrlLink->toolTip();
+        // What the link shows: its text as a reader sees it, and whether all of it fits.
+        QTextDocument shownLink;
+        shownLink.setHtml(about->UrlLink->text());
+        shown = shownLink.toPlainText();
+        QLabel *label = about->UrlLink;
+        fits = label->heightForWidth(label->width()) <= label->height()
+               && about->rect().contains(QRect(label->mapTo(about, QPoint(0, 0)), label->size()));
         emit about->UrlLink->linkActivated(QStringLiteral("#"));   // a click on the link
         about->reject();
         return true;
@@ -478,6 +488,8 @@ void ServicePagesTest::aboutBox()
     QCOMPARE(size, QSize(310, 183));
     QVERIFY(!phone.isEmpty());
     QCOMPARE(link, address("/help/software.html"));
+    QCOMPARE(shown, address("/help/software.html"));
+    QVERIFY(fits);
     QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address("/help/software.html"))});
 }
 
