@@ -382,6 +382,8 @@ void ReadableListsTest::smallScreenKeepsFiguresWhole()
     QVERIFY(view);
     QTRY_VERIFY(view->isVisible() && view->topLevelItemCount() > 0);
     checkRows(view, figures);
+    if (list == QLatin1String("strong 1 day"))
+        saveShot(m_window.form.get(), QStringLiteral("ranking-strong-1024x768.png"));
     if (!columnsFitViewport(view))
         qInfo("%s scrolls sideways on 1024x768", qPrintable(view->objectName()));
 }
