@@ -4,6 +4,7 @@
 #include "platform/Gbk.h"
 #include "desktop/MessageBox.h"
 #include "desktop/PngImgList2.h"
+#include "desktop/WholeCells.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"
@@ -90,6 +91,7 @@ TMyStockForm::TMyStockForm(QWidget *owner)
     MyStockListview->setColumnWidth(0, 80);
     MyStockListview->setColumnWidth(1, 80);
     MyStockListview->setColumnWidth(2, 100);
+    WholeCells::fitColumns(MyStockListview, {{0, WholeCells::ShortCodes}, {2, WholeCells::Dates}});
     MyStockListview->header()->setSectionResizeMode(QHeaderView::Fixed);
     MyStockListview->setRootIsDecorated(false);
     MyStockListview->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -6,6 +6,7 @@
 
 #include "ReportBrowser.h"
 #include "charts/DrawHKStockUnit.h"
+#include "desktop/WholeCells.h"
 #include "service/CodeEntryRules.h"
 #include "service/GetCodeThread.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 
 using CodeEntryRules::CodeBox;
 
@@ -116,10 +118,37 @@ void TMainForm::WMStockMatches(const TStockMatchesEvent &event)
     // A run of codes can match a thousand rows: the list takes them in one insertion.
     StockList->clear();
     StockList->addItems(lines);
+    fitSuggestionPanel(lines);
     StockListPnl->show();
     StockListPnl->raise();
     if (StockList->count() > 0)
         StockList->setCurrentRow(0);
+}
+
+void TMainForm::fitSuggestionPanel(const QStringList &lines)
+{
+    // As wide as the widest line beside the list's scroll bar, so that the bar covers no name:
+    // never narrower than the panel's design width, nor wider than twice it (a longer name is
+    // cut at its end there).
+    const QFontMetrics metrics = StockList->fontMetrics();
+    const QString *widest = nullptr;
+    int widestAdvance = -1;
+    for (const QString &line : lines) {
+        const int advance = metrics.horizontalAdvance(line);
+        if (advance > widestAdvance) {
+            widestAdvance = advance;
+            widest = &line;
+        }
+    }
+    const int around = 2 * StockListPnl->frameWidth() + 2 * StockList->frameWidth()
+        + StockList->verticalScrollBar()->sizeHint().width();
+    const int needed = widest ? WholeCells::cellWidth(StockList, *widest) + around : 0;
+    const int width = qBound(SuggestionPanelWidth, needed, 2 * SuggestionPanelWidth);
+    StockListPnl->resize(width, StockListPnl->height());
+    // A wider panel stays inside the window.
+    const QWidget *window = StockListPnl->parentWidget();
+    if (StockListPnl->x() + width > window->width())
+        StockListPnl->move(qMax(0, window->width() - width), StockListPnl->y());
 }
 
 void TMainForm::SearchKeyEnter()

@@ -10,6 +10,7 @@
 #include "desktop/SoapStatusUnit.h"
 #include "desktop/WindowOwners.h"
 #include "platform/Clock.h"
+#include "desktop/WholeCells.h"
 #include "platform/ShortDate.h"
 #include "service/ServiceHost.h"
 #include "service/ShareUnit.h"
@@ -119,6 +120,7 @@ TIndexReportPage::TIndexReportPage(QWidget *page, QObject *parent)
     ReportRows::setColumns(DpList, {{QStringLiteral("观点"), 100}, {QStringLiteral("发布时间"), 80},
                                     {QStringLiteral("标题"), 300}, {QStringLiteral("作者"), 80},
                                     {QStringLiteral("预览"), 80}, {QStringLiteral("阅读"), 80}});
+    WholeCells::fitColumn(DpList, 1, WholeCells::Dates);
     new ReportListHandlers(DpList, [] { return ReportListHandlers::ActionColumns{4, 5}; });
     layout->addWidget(DpList, 1);
 

@@ -3,6 +3,7 @@
 #include "MainUnit.h"
 #include "MainLayoutHelpers.h"
 #include "platform/Clock.h"
+#include "desktop/WholeCells.h"
 
 #include <QDateEdit>
 #include <QFrame>
@@ -171,6 +172,7 @@ void TMainForm::setupDocPage()
     MyStockListview->setHeaderLabels({QStringLiteral("股票代码"), QStringLiteral("股票名称")});
     MyStockListview->setColumnWidth(0, 80);
     MyStockListview->setColumnWidth(1, 80);
+    WholeCells::fitColumn(MyStockListview, 0, WholeCells::ShortCodes);
     MyStockListview->setRootIsDecorated(false);
     MyStockListview->setSelectionBehavior(QAbstractItemView::SelectRows);
     MyStockListview->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -189,7 +191,7 @@ void TMainForm::setupDocPage()
     StockListPnl->setObjectName(QStringLiteral("StockListPnl"));
     StockListPnl->setFrameShape(QFrame::Box);
     StockListPnl->setAutoFillBackground(true);
-    StockListPnl->resize(201, 209);
+    StockListPnl->resize(SuggestionPanelWidth, 209);
     QVBoxLayout *panelLayout = plainVBox(StockListPnl);
     auto *panelTitle = new QHBoxLayout;
     panelTitle->setContentsMargins(4, 2, 2, 2);
@@ -213,7 +215,7 @@ void TMainForm::setupDocPage()
         const bool rolledUp = StockList->isVisible();
         StockList->setVisible(!rolledUp);
         rollUp->setArrowType(rolledUp ? Qt::DownArrow : Qt::UpArrow);
-        StockListPnl->resize(201, rolledUp ? StockListPnl->sizeHint().height() : 209);
+        StockListPnl->resize(StockListPnl->width(), rolledUp ? StockListPnl->sizeHint().height() : 209);
     });
     StockListPnl->hide();
 

@@ -338,6 +338,9 @@ private:
     void setupCodeEntry();
     // Moves the suggestion list directly under a main-window code box.
     void PlaceSuggestionsUnder(const QWidget *box);
+    static constexpr int SuggestionPanelWidth = 201;   // the suggestion panel's design width
+    // Widens the suggestion panel to its lines.
+    void fitSuggestionPanel(const QStringList &lines);
     void selectSignal(QPushButton *button, const QString &signalName);
 
     QAction *addCommand(const Command &command);

@@ -14,6 +14,7 @@
 #include "platform/ShortDate.h"
 #include "service/ShareUnit.h"
 #include "desktop/SoapStatusUnit.h"
+#include "desktop/WholeCells.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"
 #include "service/myFun.h"
@@ -219,6 +220,7 @@ bool ReportBrowser::LoadReportList(int kind, const QString &page, const QString 
         ReportRows::setColumns(ContentList, {{QStringLiteral("标题"), 455}, {QStringLiteral("发布时间"), 80},
                                              {QStringLiteral("发布机构"), 100}, {PreviewText, 70}, {QStringLiteral("电子阅读"), 70}});
     }
+    fitFigureColumns(kind);
 
     const QString sentWhere = requestWhere(where, FilterWhere);
     ShowSoapStatus(messageOwner());
@@ -279,6 +281,17 @@ void ReportBrowser::setPageListFromReply(const QString &page, const QString &pag
         pages.append(QString::number(i));
     PageList->addItems(pages);
     PageList->setEditText(page);
+}
+
+void ReportBrowser::fitFigureColumns(int kind)
+{
+    if (kind == 1 || kind == 5) {
+        // The code is the first cell, beside the row's pictures.
+        WholeCells::fitColumn(ContentList, 0, WholeCells::ShortCodes + WholeCells::FullCodes, true);
+        WholeCells::fitColumn(ContentList, 1, WholeCells::Dates);
+    } else {
+        WholeCells::fitColumn(ContentList, 1, WholeCells::Dates);
+    }
 }
 
 QTreeWidgetItem *ReportBrowser::makeReportRow(int kind, const ReportRecord &record) const

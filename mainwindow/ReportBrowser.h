@@ -109,6 +109,8 @@ private:
     void showRatingSection(int section);
     void fillNewestDates();
     void setPageListFromReply(const QString &page, const QString &pageCount);
+    // Widens the columns of codes and dates of the kind's layout so that they show whole.
+    void fitFigureColumns(int kind);
     QTreeWidgetItem *makeReportRow(int kind, const ReportRecord &record) const;
     void fillOldList();
     void fillFilterList();

@@ -10,6 +10,7 @@
 #include "desktop/MessageBox.h"
 #include "desktop/SoapStatusUnit.h"
 #include "desktop/WindowOwners.h"
+#include "desktop/WholeCells.h"
 #include "platform/NumberText.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
@@ -194,6 +195,8 @@ TWhatBuyPage::TWhatBuyPage(QWidget *page, QObject *parent)
                                               {QStringLiteral("标题"), 200}, {QStringLiteral("评级"), 80},
                                               {QStringLiteral("作者"), 80}, {QStringLiteral("预览"), 80},
                                               {QStringLiteral("阅读"), 80}});
+    WholeCells::fitColumn(CommendStockInfo, 0, WholeCells::ShortCodes + WholeCells::FullCodes, true);
+    WholeCells::fitColumn(CommendStockInfo, 1, WholeCells::Dates);
     new ReportListHandlers(CommendStockInfo, [] { return ReportListHandlers::ActionColumns{5, 6}; });
     bottom->addWidget(CommendStockInfo, 1);
 
@@ -232,10 +235,9 @@ TWhatBuyPage::TWhatBuyPage(QWidget *page, QObject *parent)
 
 void TWhatBuyPage::addRankingColumns(QTreeWidget *list)
 {
-    // 推荐时间 gets the five pixels more that a whole date needs in this font.
     const QList<QPair<QString, int>> columns{
         {QStringLiteral("序号"), 70},         {QStringLiteral("股票代码"), 75},       {QStringLiteral("股票名称"), 75},
-        {QStringLiteral("推荐时间"), 80},     {QStringLiteral("推荐日收盘价"), 85},   {QStringLiteral("最新价"), 70},
+        {QStringLiteral("推荐时间"), 75},     {QStringLiteral("推荐日收盘价"), 85},   {QStringLiteral("最新价"), 70},
         {QStringLiteral("推荐卖出日价格"), 100}, {QStringLiteral("推荐卖出时间"), 85}, {QStringLiteral("持有天数"), 70},
         {QStringLiteral("获利"), 50},         {QStringLiteral("机构评级"), 110},      {QStringLiteral("股票诊断"), 70},
         {QString(), 0}};
@@ -247,6 +249,17 @@ void TWhatBuyPage::addRankingColumns(QTreeWidget *list)
     for (int i = 0; i < columns.size(); ++i)
         list->setColumnWidth(i, columns.at(i).second);
     list->setColumnHidden(FullCodeColumn, true);
+    // Every cell but the name and the diagnosis link holds a figure, a date or a code.
+    WholeCells::fitColumns(list, {{0, WholeCells::Counts},
+                                  {1, WholeCells::ShortCodes},
+                                  {3, WholeCells::Dates},
+                                  {4, WholeCells::Prices},
+                                  {5, WholeCells::Prices},
+                                  {6, WholeCells::Prices},
+                                  {7, WholeCells::Dates},
+                                  {8, WholeCells::Counts},
+                                  {ProfitColumn, WholeCells::Percents},
+                                  {10, WholeCells::RatingCounts}});
     connect(list->header(), &QHeaderView::sectionClicked, this,
             [list](int column) { ContentListColumnClick(list, column); });
 }
