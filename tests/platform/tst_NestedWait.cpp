@@ -12,7 +12,9 @@
 
 namespace {
 
-constexpr int IdleMs = 200;
+// Long beside the 50 ms ticks below, so that a machine busy with other work cannot stretch a
+// gap between two ticks into a whole idle period.
+constexpr int IdleMs = 1000;
 
 } // namespace
 
@@ -38,18 +40,18 @@ void TestNestedWait::endOfWorkOnAnotherThread()
 
 void TestNestedWait::eventsKeepItWaiting()
 {
-    // A tick every 50 ms; the work ends at the 20th, long after one idle period.
+    // A tick every 50 ms; the work ends at the 40th, long after one idle period.
     QTimer ticker;
     int ticks = 0;
     WorkEnded endWork;
     connect(&ticker, &QTimer::timeout, this, [&] {
-        if (++ticks == 20)
+        if (++ticks == 40)
             endWork();
     });
     ticker.start(50);
     const bool ended = WaitWhileEventsFlow([&endWork](const WorkEnded &end) { endWork = end; }, IdleMs);
     QVERIFY(ended);
-    QCOMPARE(ticks, 20);
+    QCOMPARE(ticks, 40);
 }
 
 void TestNestedWait::silenceGivesUp()
