@@ -43,9 +43,22 @@ struct PageAnswer
     QByteArray body;
     QList<QPair<QByteArray, QByteArray>> headers;
     bool never = false;     // keep the connection open and never answer (time-out checks)
+    // A body given piece by piece with status 200 and no length, for endless and trickling
+    // answers: each piece goes out when the one before has left (pieceIntervalMs 0) or one piece
+    // every pieceIntervalMs. An empty piece ends the body and closes the connection; a client
+    // that hangs up ends it as well.
+    std::function<QByteArray()> nextPiece = {};
+    int pieceIntervalMs = 0;
 
     static PageAnswer html(const QString &text) { return {200, "text/html; charset=utf-8", text.toUtf8(), {}}; }
     static PageAnswer notFound() { return {404, "text/plain", "not found", {}}; }
+    static PageAnswer stream(const QByteArray &contentType, std::function<QByteArray()> next, int intervalMs)
+    {
+        PageAnswer answer{200, contentType, {}, {}};
+        answer.nextPiece = std::move(next);
+        answer.pieceIntervalMs = intervalMs;
+        return answer;
+    }
     static PageAnswer noAnswer()
     {
         PageAnswer answer;

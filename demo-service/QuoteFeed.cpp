@@ -89,9 +89,40 @@ int &feedRequests()
     return count;
 }
 
+// The body bytes of the last feed answer handed out so far.
+qint64 &lastAnswerBytes()
+{
+    static qint64 bytes = 0;
+    return bytes;
+}
+
+// The endless body: the answer's lines over and over, in pieces of about 64 KB.
+std::function<QByteArray()> endlessBody(const QByteArray &answer)
+{
+    const QByteArray piece = answer.repeated(qMax<qsizetype>(1, 65536 / qMax<qsizetype>(1, answer.size())));
+    return [piece] {
+        if (lastAnswerBytes() >= EndlessFeedBytes)
+            return QByteArray();
+        lastAnswerBytes() += piece.size();
+        return piece;
+    };
+}
+
+// The trickle: the answer one byte at a time.
+std::function<QByteArray()> trickleBody(const QByteArray &answer)
+{
+    return [answer, sent = qsizetype(0)]() mutable {
+        if (sent >= answer.size())
+            return QByteArray();
+        ++lastAnswerBytes();
+        return answer.mid(sent++, 1);
+    };
+}
+
 PageAnswer feed(const PageRequest &request)
 {
     ++feedRequests();
+    lastAnswerBytes() = 0;
     const QString mode = DemoSettings::instance().feedMode;
     if (mode == QLatin1String("hang"))
         return PageAnswer::noAnswer();
@@ -104,7 +135,14 @@ PageAnswer feed(const PageRequest &request)
     for (const QString &code : codes)
         lines.append(feedLine(code.trimmed(), mode == QLatin1String("short-hsi")));
     QStringEncoder encoder("GBK");
-    return {200, "text/plain; charset=GBK", encoder.encode(lines.join(u'\n') + u'\n'), {}};
+    const QByteArray answer = encoder.encode(lines.join(u'\n') + u'\n');
+    const QByteArray contentType = "text/plain; charset=GBK";
+    if (mode == QLatin1String("endless"))
+        return PageAnswer::stream(contentType, endlessBody(answer), 0);
+    if (mode == QLatin1String("trickle"))
+        return PageAnswer::stream(contentType, trickleBody(answer), 1000);
+    lastAnswerBytes() = answer.size();
+    return {200, contentType, answer, {}};
 }
 
 PageAnswer control(const PageRequest &request)
@@ -112,7 +150,11 @@ PageAnswer control(const PageRequest &request)
     const QString mode = request.query.queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded);
     const bool ok = mode.isEmpty() || setFeedMode(mode);
     return {ok ? 200 : 400, "text/plain; charset=utf-8",
-            QStringLiteral("mode=%1\nrequests=%2\n").arg(DemoSettings::instance().feedMode).arg(feedRequests()).toUtf8(),
+            QStringLiteral("mode=%1\nrequests=%2\nsent=%3\n")
+                .arg(DemoSettings::instance().feedMode)
+                .arg(feedRequests())
+                .arg(lastAnswerBytes())
+                .toUtf8(),
             {}};
 }
 
@@ -126,7 +168,8 @@ const DemoRegistration registration([](DemoRegistry &registry) {
 const QStringList &quoteFeedModes()
 {
     static const QStringList modes{QStringLiteral("normal"), QStringLiteral("three-lines"),
-                                   QStringLiteral("short-hsi"), QStringLiteral("error500"), QStringLiteral("hang")};
+                                   QStringLiteral("short-hsi"), QStringLiteral("error500"), QStringLiteral("hang"),
+                                   QStringLiteral("endless"), QStringLiteral("trickle")};
     return modes;
 }
 

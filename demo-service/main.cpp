@@ -15,7 +15,8 @@
 // the number of all SOAP requests).
 // --now fixes the demo's clock (the market simulation, the report sample's days); without it
 // the clock is real time. --feed-mode, or GET /demo/feed?mode=MODE at run time, sets how the
-// quote feed answers: normal, three-lines, short-hsi, error500 or hang (see QuoteFeed.cpp).
+// quote feed answers: normal, three-lines, short-hsi, error500, hang, endless or trickle (see
+// QuoteFeed.cpp).
 
 #include "DemoClock.h"
 #include "DemoInterface.h"
@@ -209,6 +210,48 @@ void releaseHeld(const QStringList &operations)
     }
 }
 
+// Writes a streamed answer straight to the connection; the responder is only held, so the
+// server neither answers nor closes the connection meanwhile.
+void streamAnswer(const PageAnswer &answer, QHttpServerResponder &&responder)
+{
+    const QPointer<QTcpSocket> socket = responder.socket();
+    holdUnanswered(std::move(responder));
+    if (!socket)
+        return;
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + answer.contentType + "\r\nConnection: close\r\n\r\n");
+    const std::function<QByteArray()> next = answer.nextPiece;
+    // False once the body has ended or the client has gone.
+    const auto writePiece = [socket, next]() {
+        if (!socket || socket->state() != QAbstractSocket::ConnectedState)
+            return false;
+        const QByteArray piece = next();
+        if (piece.isEmpty()) {
+            socket->disconnectFromHost();
+            return false;
+        }
+        socket->write(piece);
+        return true;
+    };
+    if (answer.pieceIntervalMs > 0) {
+        auto *timer = new QTimer(socket);
+        QObject::connect(timer, &QTimer::timeout, socket, [timer, writePiece] {
+            if (!writePiece())
+                timer->stop();
+        });
+        timer->start(answer.pieceIntervalMs);
+        return;
+    }
+    // As fast as the client reads, with at most about a megabyte waiting in the socket.
+    const auto pump = [socket, writePiece] {
+        while (socket && socket->bytesToWrite() < (1 << 20)) {
+            if (!writePiece())
+                return;
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}
+
 void answerPage(const QHttpServerRequest &request, QHttpServerResponder &&responder)
 {
     const QString path = request.url().path();
@@ -226,6 +269,10 @@ void answerPage(const QHttpServerRequest &request, QHttpServerResponder &&respon
     const PageAnswer answer = (*handler)(page);
     if (answer.never) {
         holdUnanswered(std::move(responder));
+        return;
+    }
+    if (answer.nextPiece) {
+        streamAnswer(answer, std::move(responder));
         return;
     }
 
@@ -296,7 +343,7 @@ int main(int argc, char *argv[])
                                        QStringLiteral("MOMENT"));
     const QCommandLineOption feedModeOption(QStringLiteral("feed-mode"),
                                             QStringLiteral("How the quote feed answers: normal, three-lines, "
-                                                           "short-hsi, error500 or hang."),
+                                                           "short-hsi, error500, hang, endless or trickle."),
                                             QStringLiteral("MODE"), QStringLiteral("normal"));
     parser.addOptions({portOption, versionOption, delayOption, dataOption, updateFileOption, nowOption, feedModeOption});
     parser.process(app);

@@ -21,6 +21,9 @@ IndexFeedRequest::IndexFeedRequest(QObject *parent)
     } else {
         m_manager->setProxy(QNetworkProxy(QNetworkProxy::NoProxy));
     }
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(TimeoutMs);
+    connect(&m_deadline, &QTimer::timeout, this, &IndexFeedRequest::giveUp);
 }
 
 IndexFeedRequest::~IndexFeedRequest()
@@ -34,17 +37,57 @@ void IndexFeedRequest::start()
 {
     if (m_reply)
         return;
+    m_body.clear();
     QNetworkRequest request(QUrl(AppSettings::quoteFeedHost() + IndexTicker::feedPath(), QUrl::TolerantMode));
-    request.setTransferTimeout(TimeoutMs);
     m_reply = m_manager->get(request);
+    // Qt reads no further ahead than one answer past the bound.
+    m_reply->setReadBufferSize(MaxReplyBytes + 1);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &IndexFeedRequest::checkAnnouncedLength);
+    connect(m_reply, &QNetworkReply::readyRead, this, &IndexFeedRequest::readBody);
     connect(m_reply, &QNetworkReply::finished, this, &IndexFeedRequest::replyFinished);
+    m_deadline.start();
+}
+
+void IndexFeedRequest::checkAnnouncedLength()
+{
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > MaxReplyBytes)
+        giveUp();
+}
+
+void IndexFeedRequest::readBody()
+{
+    m_body += m_reply->read(MaxReplyBytes + 1 - m_body.size());
+    if (m_body.size() > MaxReplyBytes)
+        giveUp();
 }
 
 void IndexFeedRequest::replyFinished()
 {
+    if (m_reply->error() != QNetworkReply::NoError) {
+        end(false, {});
+        return;
+    }
+    readBody();
+    if (m_reply)
+        end(true, Gbk::decode(m_body));
+}
+
+void IndexFeedRequest::giveUp()
+{
+    end(false, {});
+}
+
+void IndexFeedRequest::end(bool ok, const QString &body)
+{
+    if (!m_reply)
+        return;
+    m_deadline.stop();
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
+    m_body.clear();
+    reply->disconnect(this);
+    reply->abort();
     reply->deleteLater();
-    const bool ok = reply->error() == QNetworkReply::NoError;
-    emit finished(ok, ok ? Gbk::decode(reply->readAll()) : QString());
+    emit finished(ok, body);
 }

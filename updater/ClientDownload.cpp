@@ -28,6 +28,7 @@ ClientDownload::ClientDownload(const QString &targetPath, QObject *parent)
 {
     // The download goes straight to the service host, whatever the system's proxy settings.
     m_manager.setProxy(QNetworkProxy::NoProxy);
+    connect(&m_rateWindow, &QTimer::timeout, this, &ClientDownload::checkRate);
 }
 
 ClientDownload::~ClientDownload()
@@ -64,6 +65,7 @@ void ClientDownload::start(const QUrl &url)
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &ClientDownload::onMetaDataChanged);
     connect(m_reply, &QNetworkReply::readyRead, this, &ClientDownload::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &ClientDownload::onReplyFinished);
+    m_rateWindow.start(m_limits.rateWindowMs);
 }
 
 void ClientDownload::onMetaDataChanged()
@@ -72,7 +74,12 @@ void ClientDownload::onMetaDataChanged()
     if (m_began || (status >= 300 && status < 400))
         return;  // a redirect is followed; its own headers announce nothing of the body
     m_began = true;
-    emit workBegin(qMax<qint64>(announcedLength(m_reply), 0));
+    const qint64 announced = announcedLength(m_reply);
+    if (announced > m_limits.maxBytes) {
+        abortWith(QStringLiteral("the service announced %1 bytes, more than a client can be").arg(announced));
+        return;
+    }
+    emit workBegin(qMax<qint64>(announced, 0));
 }
 
 void ClientDownload::onReadyRead()
@@ -80,12 +87,14 @@ void ClientDownload::onReadyRead()
     const QByteArray chunk = m_reply->readAll();
     if (chunk.isEmpty() || !m_file)
         return;
+    if (m_received + chunk.size() > m_limits.maxBytes) {
+        abortWith(QStringLiteral("the download grew past %1 bytes, more than a client can be").arg(m_limits.maxBytes));
+        return;
+    }
     if (m_head.size() < ExecutableCheck::HeadSize)
         m_head += chunk.left(ExecutableCheck::HeadSize - m_head.size());
     if (m_file->write(chunk) != chunk.size()) {
-        // The outcome is reported once the reply has finished.
-        m_error = QStringLiteral("cannot write the download: %1").arg(m_file->errorString());
-        m_reply->abort();
+        abortWith(QStringLiteral("cannot write the download: %1").arg(m_file->errorString()));
         return;
     }
     m_received += chunk.size();
@@ -94,6 +103,7 @@ void ClientDownload::onReadyRead()
 
 void ClientDownload::onReplyFinished()
 {
+    m_rateWindow.stop();
     if (m_reply->bytesAvailable() > 0 && m_error.isEmpty())
         onReadyRead();
     QNetworkReply *reply = m_reply;
@@ -125,6 +135,25 @@ void ClientDownload::onReplyFinished()
     if (!install())
         return;
     emit finished(true);
+}
+
+// Counts the bytes of each window in turn, so a trickle fails within two windows of its start.
+void ClientDownload::checkRate()
+{
+    const qint64 inWindow = m_received - m_receivedAtWindowStart;
+    m_receivedAtWindowStart = m_received;
+    if (inWindow < m_limits.minBytesPerWindow)
+        abortWith(QStringLiteral("the transfer stalled: %1 bytes in %2 ms").arg(inWindow).arg(m_limits.rateWindowMs));
+}
+
+void ClientDownload::abortWith(const QString &why)
+{
+    if (!m_reply)
+        return;
+    m_rateWindow.stop();
+    if (m_error.isEmpty())
+        m_error = why;
+    m_reply->abort();
 }
 
 bool ClientDownload::install()

@@ -153,6 +153,11 @@ void TMainForm::setClientStarter(ClientStarter starter)
     });
 }
 
+void TMainForm::setDownloadLimits(const ClientDownload::Limits &limits)
+{
+    IdHTTP1->setLimits(limits);
+}
+
 void TMainForm::downloadFinished(bool installed)
 {
     if (!installed) {

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ClientDownload.h"
+
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
-class ClientDownload;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -28,6 +29,8 @@ public:
     // How the new client is started once in place; tests put a recorder here.
     using ClientStarter = std::function<bool(const QString &program)>;
     void setClientStarter(ClientStarter starter);
+    // Smaller bounds of the download than a real client needs, for tests; before the window shows.
+    void setDownloadLimits(const ClientDownload::Limits &limits);
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -258,6 +258,43 @@ private slots:
         QVERIFY(m_form->UpdateIndexTimer->isActive());
     }
 
+    // An answer that never ends or comes a byte a second fails its tick: the bound on the bytes
+    // or the deadline of the whole GET ends it, the labels keep their values, and the next tick
+    // asks again and shows its answer.
+    void endlessOrTricklingFeedFailsTheTick_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("endless") << "endless";
+        QTest::newRow("a byte a second") << "trickle";
+    }
+
+    void endlessOrTricklingFeedFailsTheTick()
+    {
+        QFETCH(QString, mode);
+        Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(11, 0)));
+        QVERIFY(!m_demo.get(QStringLiteral("/demo/feed?mode=") + mode).isEmpty());
+        setLabels(Initial);
+        const int asked = feedRequests();
+
+        tick();
+        QCOMPARE(feedRequests(), asked + 1);
+        for (QLabel *label : labels())
+            QCOMPARE(label->text(), Initial);
+        QVERIFY(m_form->UpdateIndexTimer->isActive());
+        // The client hung up early: of an endless answer it took a few socket buffers' worth
+        // at most, of the trickle less than its four lines.
+        const qint64 sent = feedAnswerBytes();
+        QVERIFY2(sent >= 0 && sent < (mode == QLatin1String("endless") ? qint64(32) << 20 : 800),
+                 qPrintable(QString::number(sent)));
+
+        QVERIFY(!m_demo.get(QStringLiteral("/demo/feed?mode=normal")).isEmpty());
+        tick();
+        QCOMPARE(feedRequests(), asked + 2);
+        for (QLabel *label : labels())
+            QVERIFY2(label->text().contains(QStringLiteral("↑")) || label->text().contains(QStringLiteral("↓")),
+                     qPrintable(label->text()));
+    }
+
     void throughTheProxy()
     {
         Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(11, 0)));
@@ -308,6 +345,14 @@ private:
         const QString answer = QString::fromUtf8(m_demo.get(QStringLiteral("/demo/feed")));
         const int at = answer.indexOf(QStringLiteral("requests="));
         return at < 0 ? -1 : answer.mid(at + 9).section(u'\n', 0, 0).toInt();
+    }
+
+    // The body bytes of the feed's last answer that the demo has handed out.
+    qint64 feedAnswerBytes() const
+    {
+        const QString answer = QString::fromUtf8(m_demo.get(QStringLiteral("/demo/feed")));
+        const int at = answer.indexOf(QStringLiteral("sent="));
+        return at < 0 ? -1 : answer.mid(at + 5).section(u'\n', 0, 0).toLongLong();
     }
 
     // One tick, to its end.

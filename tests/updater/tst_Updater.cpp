@@ -17,8 +17,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -76,6 +78,53 @@ private:
     QTcpServer m_server;
 };
 
+// Writes the body to the socket a piece every intervalMs, then closes the connection; stops
+// when the client hangs up.
+void writeInPieces(QTcpSocket *socket, const QByteArray &body, qsizetype pieceSize, int intervalMs)
+{
+    auto *timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body, pieceSize, sent = qsizetype(0)]() mutable {
+        if (socket->state() != QAbstractSocket::ConnectedState) {
+            timer->stop();
+        } else if (sent >= body.size()) {
+            timer->stop();
+            socket->disconnectFromHost();
+        } else {
+            socket->write(body.mid(sent, pieceSize));
+            sent += pieceSize;
+        }
+    });
+    timer->start(intervalMs);
+}
+
+// A body that begins with `head` and goes on with zeros as fast as the client takes it; should
+// the client never stop, it ends the connection after `cap` bytes.
+void writeEndless(QTcpSocket *socket, const QByteArray &head, qint64 cap)
+{
+    const QByteArray zeros(64 * 1024, '\0');
+    auto sent = std::make_shared<qint64>(0);
+    const auto pump = [socket, head, zeros, sent, cap] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (1 << 20)) {
+            if (*sent >= cap) {
+                socket->disconnectFromHost();
+                return;
+            }
+            const QByteArray &piece = *sent == 0 ? head : zeros;
+            socket->write(piece);
+            *sent += piece.size();
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, pump);
+    pump();
+}
+
+QByteArray okHead(qint64 announcedBytes = -1)
+{
+    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n";
+    if (announcedBytes >= 0)
+        head += "Content-Length: " + QByteArray::number(announcedBytes) + "\r\n";
+    return head + "\r\n";
+}
 
 QLabel *progressLabel(const TMainForm &form)
 {
@@ -94,9 +143,16 @@ private slots:
     void unannouncedLengthShowsBytes();
     void failureKeepsInstalledClient_data();
     void failureKeepsInstalledClient();
+    void slowLineGetsClientAtTheBound();
     void demoServesBuiltClient();
 
 private:
+    // Bounds of the download small enough for a test to pass quickly: the stand-in client and
+    // 64 KB more; a second without 8 KB is a stalled transfer.
+    ClientDownload::Limits testLimits() const { return {m_client.size() + 64 * 1024, 1000, 8 * 1024}; }
+    // The stand-in client, padded with zeros to `size` bytes.
+    QByteArray paddedClient(qint64 size) const { return m_client + QByteArray(size - m_client.size(), '\0'); }
+
     QByteArray m_client;
 };
 
@@ -172,7 +228,18 @@ void TestUpdater::unannouncedLengthShowsBytes()
     QVERIFY(answerer.texts().isEmpty());
 }
 
-enum class Failure { Unreachable, CutOff, NotExecutable, NotFound, TargetIsFolder, RedirectToFile };
+enum class Failure {
+    Unreachable,
+    CutOff,
+    NotExecutable,
+    NotFound,
+    TargetIsFolder,
+    RedirectToFile,
+    Endless,
+    AnnouncedPastBound,
+    Trickle,
+    NoAnswer,
+};
 
 void TestUpdater::failureKeepsInstalledClient_data()
 {
@@ -184,6 +251,11 @@ void TestUpdater::failureKeepsInstalledClient_data()
     QTest::newRow("target cannot be replaced") << Failure::TargetIsFolder;
     // The file is a real client: only a fetch outside the web would put it in place.
     QTest::newRow("redirect to a local file") << Failure::RedirectToFile;
+    // Each of these begins as a real client.
+    QTest::newRow("endless body") << Failure::Endless;
+    QTest::newRow("one byte past the bound, announced") << Failure::AnnouncedPastBound;
+    QTest::newRow("a byte every 100 ms") << Failure::Trickle;
+    QTest::newRow("no answer at all") << Failure::NoAnswer;
 }
 
 void TestUpdater::failureKeepsInstalledClient()
@@ -212,17 +284,49 @@ void TestUpdater::failureKeepsInstalledClient()
         socket->write(firstHalf);
     };
 
-    if (failure == Failure::RedirectToFile) {
+    const ClientDownload::Limits limits = testLimits();
+    const QByteArray client = m_client;
+    switch (failure) {
+    case Failure::RedirectToFile: {
         const QByteArray location = QUrl::fromLocalFile(QStringLiteral(STAND_IN_CLIENT)).toEncoded();
         server.answer = [location](QTcpSocket *socket) {
             socket->write("HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
         };
+        break;
+    }
+    case Failure::Endless:
+        server.answer = [client](QTcpSocket *socket) {
+            socket->write(okHead());
+            writeEndless(socket, client, qint64(64) << 20);
+        };
+        break;
+    case Failure::AnnouncedPastBound: {
+        const QByteArray body = paddedClient(limits.maxBytes + 1);
+        server.answer = [body](QTcpSocket *socket) {
+            socket->write(okHead(body.size()) + body);
+            socket->disconnectFromHost();
+        };
+        break;
+    }
+    case Failure::Trickle:
+        server.answer = [client](QTcpSocket *socket) {
+            socket->write(okHead(client.size()));
+            writeInPieces(socket, client, 1, 100);
+        };
+        break;
+    case Failure::NoAnswer:
+        server.answer = [](QTcpSocket *) {};
+        break;
+    default:
+        break;
     }
 
     QString host = demo.baseUrl();
     if (failure == Failure::Unreachable)
         host = QStringLiteral("http://127.0.0.1:%1").arg(freeLocalPort());
-    if (failure == Failure::CutOff || failure == Failure::RedirectToFile)
+    const QList<Failure> answeredByHand{Failure::CutOff,  Failure::RedirectToFile, Failure::Endless,
+                                        Failure::AnnouncedPastBound, Failure::Trickle, Failure::NoAnswer};
+    if (answeredByHand.contains(failure))
         host = server.baseUrl();
     TempProgramFolder folder(host);
     if (failure == Failure::TargetIsFolder)
@@ -239,6 +343,7 @@ void TestUpdater::failureKeepsInstalledClient()
         started.append(program);
         return true;
     });
+    form.setDownloadLimits(limits);
     form.show();
     if (failure == Failure::CutOff) {
         QTRY_COMPARE_WITH_TIMEOUT(progressLabel(form)->text(), QStringLiteral("已完成: 50.0%"), 5000);
@@ -257,6 +362,37 @@ void TestUpdater::failureKeepsInstalledClient()
     QVERIFY(form.isVisible());
     QCOMPARE(started, QStringList{});
     QCOMPARE(snapshot(folder.path()), before);  // byte for byte, and no temporary file left
+}
+
+// A slow but steady line gets the whole client, even one as big as a client may be.
+void TestUpdater::slowLineGetsClientAtTheBound()
+{
+    const ClientDownload::Limits limits = testLimits();
+    const QByteArray body = paddedClient(limits.maxBytes);
+    HandServer server;
+    // About twenty-five pieces over two and a half seconds: ten times the least rate, and more
+    // than two rate windows long.
+    server.answer = [body](QTcpSocket *socket) {
+        socket->write(okHead(body.size()));
+        writeInPieces(socket, body, qMax<qsizetype>(16 * 1024, body.size() / 24), 100);
+    };
+    TempProgramFolder folder(server.baseUrl());
+    folder.writeFile(QStringLiteral("Tessival"), "installed client");
+    ModalAnswerer answerer;
+
+    TMainForm form(folder.path());
+    QStringList started;
+    form.setClientStarter([&started](const QString &program) {
+        started.append(program);
+        return true;
+    });
+    form.setDownloadLimits(limits);
+    form.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.isVisible(), 20000);
+    QVERIFY(answerer.texts().isEmpty());
+    QCOMPARE(folder.readFile(QStringLiteral("Tessival")), body);
+    QCOMPARE(started, QStringList{form.targetPath()});
+    QCOMPARE(progressLabel(form)->text(), QStringLiteral("已完成: 100.0%"));
 }
 
 void TestUpdater::demoServesBuiltClient()
