@@ -733,6 +733,14 @@ Expect noStock(const QString &code)
     };
 }
 
+// The list shows exactly these first cells, in this order.
+Expect listedExactly(const QStringList &cells)
+{
+    return [cells](const HostileSeen &seen) {
+        return seen.firstCells == cells ? QString() : QStringLiteral("listed: ") + seen.firstCells.join(u',');
+    };
+}
+
 // The account window shows the reply's grade cut to a label's bound, and its days.
 Expect accountShown(qsizetype longest)
 {
@@ -981,7 +989,12 @@ QList<HostileCase> makeCases()
          [] { return repeated(QStringLiteral("600001|a|b\r"), InCap); }, &MyStockList, rowsExactly(1000)},
         {QStringLiteral("my stocks, a line that is no stock"), mine,
          [] { return QStringLiteral("600036|招商银行|2024-01-02\rabc|def|notadate"); }, &MyStockList,
-         noStock(QStringLiteral("abc"))},
+         listedExactly({QStringLiteral("600036")})},
+        {QStringLiteral("my stocks, codes of five and seven digits"), mine,
+         [] { return QStringLiteral("60003|五位|2024-01-02\r600036|招商银行|2024-01-02\r6000360|七位|2024-01-02"); },
+         &MyStockList, listedExactly({QStringLiteral("600036")})},
+        {QStringLiteral("my stocks, 2 MB of tiny lines that are no stock"), mine,
+         [] { return repeated(QStringLiteral("x\r"), InCap); }, &MyStockList, noStock(QStringLiteral("x"))},
         {QStringLiteral("report access, QUERY with a 2 MB question"), QStringLiteral("getaccess"),
          [] { return QStringLiteral("QUERY\r") + QString(InCap, u'Q'); }, &ReportAccess, oneBoundedMessage(),
          {QMessageBox::No}},
