@@ -185,6 +185,7 @@ void ReportBrowser::setupListArea(QWidget *area)
     pager->setSpacing(PagerSpacing);
     CurrPageCaption = new QLabel(area);
     CurrPageCaption->setObjectName(QStringLiteral("CurrPageCaption"));
+    CurrPageCaption->setTextFormat(Qt::PlainText);
     pager->addWidget(CurrPageCaption);
     pager->addStretch(1);
     pager->addWidget(new QLabel(QStringLiteral("跳转到第"), area));
