@@ -5,7 +5,9 @@
 // normal table of 5,000 stocks is the baseline.
 //
 // Goal: a reply within the code-table bound stalls the window at most 0.5 s in either step and
-// adds at most 300 MB at its peak; a reply beyond it costs no more.
+// adds at most a small multiple of the table's own byte bound at its peak (20 times its
+// 2,500,000 bytes, 50 MB: the unpacked bytes, their text, the rows and the records); a reply
+// beyond it costs no more, because it is unpacked no further than that bound.
 
 #include "platform/AppPath.h"
 #include "service/CodeTable.h"
@@ -26,7 +28,7 @@ namespace {
 
 constexpr qint64 MB = 1000 * 1000;
 constexpr qint64 StallGoalMs = 500;
-constexpr qint64 PeakGoalBytes = 300 * MB;
+constexpr qint64 PeakGoalBytes = 20 * MaxCodeTableBytes;
 
 // A row at its longest: every field at its capacity, then CR LF.
 const QByteArray LongestRow = "SH|SH600001|600001|SH600001|ABCDEFGHIJKLMNOPQRST\r\n";

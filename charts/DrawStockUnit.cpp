@@ -593,6 +593,7 @@ void TDrawStockForm::CreateQuoteComponents()
     StockNameText = PlacedLabel(Panel1, QStringLiteral("StockNameText"), QStringLiteral("SH600000 【浦发银行】"),
                                 QRect(2, 29 + Below, 199, 18));
     StockNameText->setAlignment(Qt::AlignCenter);
+    StockNameText->setTextFormat(Qt::PlainText);   // a name from the code table, never markup
     SetTextColor(StockNameText, ColorFromTColor(clYellow));
     QFont nameFont(QStringLiteral("宋体"));
     nameFont.setPixelSize(14);

@@ -27,7 +27,7 @@ TMyStockForm *MyStockForm = nullptr;
 namespace {
 
 // A stock of the list is known by its code: six digits, as the window lets the user add.
-bool isStockCode(const QString &code)
+bool isStockCode(QStringView code)
 {
     if (code.size() != TMyStockRec::CodeBytes)
         return false;
@@ -110,23 +110,27 @@ TMyStockForm::TMyStockForm(QWidget *owner)
 bool ReadMyStocks(const QString &reply, QList<TMyStockRec> &records)
 {
     records.clear();
-    if (reply.trimmed().isEmpty())
+    // Read as views, so that lines passed over cost no copies.
+    QList<QStringView> lines;
+    SplitTextViews(u"\r", reply, lines);
+    if (lines.isEmpty() || IsStatus(lines.first().toString(), QStringLiteral("FAIL")))
         return false;
-    for (const QString &line : SplitLines(reply, TMyStockRec::MaxStocks)) {
-        const QStringList fields = SplitFields(line);
-        if (fields.isEmpty())
+    QList<QStringView> fields;
+    for (const QStringView line : std::as_const(lines)) {
+        if (records.size() >= TMyStockRec::MaxStocks)
+            break;
+        // A line that is no stock (an entry the service holds for a code the window would not
+        // take) is passed over: the stocks around it stay listed, and the user can still
+        // delete them.
+        fields.clear();
+        SplitTextViews(u"|", line, fields, 3);
+        if (fields.size() < 3 || !isStockCode(fields.at(0)))
             continue;
-        // A "FAIL" answer, or any line that is no stock, makes the whole answer unusable: a
-        // list read up to it would silently lose the stocks after it.
-        if (fields.size() < 3 || !isStockCode(fields.at(0))) {
-            records.clear();
-            return false;
-        }
-        records.append({Gbk::leftBytes(fields.at(0), TMyStockRec::CodeBytes),
-                        Gbk::leftBytes(fields.at(1), TMyStockRec::NameBytes),
-                        Gbk::leftBytes(fields.at(2), TMyStockRec::AddDateBytes)});
+        records.append({fields.at(0).toString(), Gbk::leftBytes(fields.at(1).toString(), TMyStockRec::NameBytes),
+                        Gbk::leftBytes(fields.at(2).toString(), TMyStockRec::AddDateBytes)});
     }
-    return true;
+    // An answer without a single stock is no list: the caller keeps the one it has.
+    return !records.isEmpty();
 }
 
 void TMyStockForm::RefreshButtonClick()
@@ -179,7 +183,7 @@ void TMyStockForm::bsSkinSpeedButton1Click()
         MessageBox::warning(messageOwner(), QStringLiteral("无效的股票代码"));
         return;
     }
-    if (code.size() < 6) {
+    if (!isStockCode(code)) {
         MessageBox::warning(messageOwner(), QStringLiteral("有效的股票代码应为6位数字"));
         return;
     }

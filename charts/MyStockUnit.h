@@ -27,10 +27,10 @@ struct TMyStockRec
 // The client's copy of the user's stock list, from the last fetch that got a usable answer.
 extern QList<TMyStockRec> MyStocks;
 
-// The records of a "getmystockcode" answer, one a line of code, name and date (lines without
-// fields skipped), at most MaxStocks of them. False, with no records, for an empty answer, a
-// "FAIL" answer or any line that is no stock (fewer than three fields, or a code that is not
-// six digits): the caller keeps the list it has.
+// The records of a "getmystockcode" answer, one a line of code, name and date, at most
+// MaxStocks of them. A line that is no stock (fewer than three fields, or a code that is not
+// exactly six digits) is skipped. False, with no records, for an empty answer, a refusal
+// (status line "FAIL") or an answer without a single stock: the caller keeps the list it has.
 bool ReadMyStocks(const QString &reply, QList<TMyStockRec> &records);
 
 // The my-stocks window: created at start-up, kept for the run and shown modally whenever

@@ -8,10 +8,6 @@
 namespace MessageBox {
 namespace {
 
-// The longest text a box shows: messages often carry the service's own text, and a box laid
-// out around megabytes of it would freeze the window.
-constexpr qsizetype MaxTextLength = 1000;
-
 struct AdvanceAnswers
 {
     QList<QMessageBox::StandardButton> next;

@@ -12,6 +12,10 @@ class QWidget;
 // ("确定"); questions carry Yes and No ("是", "否") and answer true for Yes.
 namespace MessageBox {
 
+// The longest text a box shows: messages often carry the service's own text, and a box laid
+// out around megabytes of it would freeze the window. Longer texts are cut.
+constexpr qsizetype MaxTextLength = 1000;
+
 void warning(QWidget *parent, const QString &text);
 void information(QWidget *parent, const QString &text);
 bool question(QWidget *parent, const QString &text);

@@ -4,9 +4,11 @@
 
 #include "desktop/MessageBox.h"
 #include "desktop/WindowOwners.h"
+#include "service/appserver.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QShortcut>
 #include <QStatusBar>
@@ -21,6 +23,9 @@ namespace {
 
 // The engine reports schemes in lower case, links taken from the page keep them as written;
 // QUrl compares schemes and hosts without regard to case, paths exactly.
+// The widest a page's prompt lays out its question.
+constexpr int PromptTextWidth = 480;
+
 const QUrl RegisteredLink(QStringLiteral("Plindor://regok/"));
 const QUrl ProfileSavedLink(QStringLiteral("Plindor://modifyok/"));
 
@@ -50,7 +55,14 @@ protected:
         Q_UNUSED(securityOrigin)
         QInputDialog dialog(ownerWidget());
         dialog.setWindowTitle(applicationTitle());
-        dialog.setLabelText(msg);
+        // The page's question is shown as a message box shows text: cut, plain and wrapped
+        // within a width that a word without breaks cannot stretch.
+        dialog.setLabelText(BoundedText(msg, MessageBox::MaxTextLength));
+        if (auto *label = dialog.findChild<QLabel *>()) {
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            label->setMaximumWidth(PromptTextWidth);
+        }
         dialog.setTextValue(defaultValue);
         dialog.setOkButtonText(QStringLiteral("确定"));
         dialog.setCancelButtonText(QStringLiteral("取消"));

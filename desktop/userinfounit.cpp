@@ -37,6 +37,7 @@ TfrmUserinfo::TfrmUserinfo(QWidget *parent)
         caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *value = new QLabel(this);
         value->setObjectName(names.at(i));
+        value->setTextFormat(Qt::PlainText);   // the service's texts, never markup
         value->setGeometry(128, 16 + i * 31, 200, 24);
         value->setFrameShape(QFrame::StyledPanel);
         value->setFrameShadow(QFrame::Sunken);

@@ -33,8 +33,7 @@ namespace DiagnosisPage {
 
 std::optional<RatingCounts> ReadRatingCounts(const QString &reply)
 {
-    // Three short count texts ("12", or "暂无" for none); anything else is no rating reply.
-    constexpr qsizetype MaxCountLength = 16;
+    // Three short count texts; anything else is no rating reply.
     constexpr qsizetype MaxReplyLength = 1024;   // room for blanks and line ends around them
     if (reply.size() > MaxReplyLength)
         return std::nullopt;
@@ -42,7 +41,7 @@ std::optional<RatingCounts> ReadRatingCounts(const QString &reply)
     if (fields.size() != 3)
         return std::nullopt;
     for (const QString &field : fields) {
-        if (field.size() > MaxCountLength)
+        if (field.size() > MaxRatingCountLength)
             return std::nullopt;
     }
     RatingCounts counts;

@@ -29,6 +29,7 @@ TDownLoadForm::TDownLoadForm(QWidget *owner)
     auto *layout = new QVBoxLayout(this);
     filenameCaption = new QLabel(QStringLiteral("下载文件："), this);
     filenameCaption->setObjectName(QStringLiteral("filenameCaption"));
+    filenameCaption->setTextFormat(Qt::PlainText);   // a report's title, never markup
     layout->addWidget(filenameCaption);
     Procc = new QProgressBar(this);
     Procc->setObjectName(QStringLiteral("Procc"));

@@ -44,6 +44,7 @@ namespace {
 constexpr int MaxListedPages = 501;
 constexpr int NewestDays = 90;
 constexpr int FilterPanelWidth = 140;
+constexpr int PagerSpacing = 6;
 constexpr int TagRole = Qt::UserRole;
 
 using ReportRows::PreviewText;
@@ -181,8 +182,11 @@ void ReportBrowser::setupListArea(QWidget *area)
 
     auto *pager = new QHBoxLayout;
     pager->setContentsMargins(4, 2, 4, 2);
+    // The list area lays its parts out edge to edge; the pager's texts and buttons need room.
+    pager->setSpacing(PagerSpacing);
     CurrPageCaption = new QLabel(area);
     CurrPageCaption->setObjectName(QStringLiteral("CurrPageCaption"));
+    CurrPageCaption->setTextFormat(Qt::PlainText);
     pager->addWidget(CurrPageCaption);
     pager->addStretch(1);
     pager->addWidget(new QLabel(QStringLiteral("跳转到第"), area));
@@ -270,17 +274,19 @@ bool ReportBrowser::ShowReportReply(int kind, const QString &reply)
     return true;
 }
 
+// The page and the page count are numbers, and the pager shows them as read (0 for a line
+// that is no number): a line of the reply itself never reaches the window's layout.
 void ReportBrowser::setPageListFromReply(const QString &page, const QString &pageCount)
 {
-    CurrPageCaption->setText(page + u'/' + pageCount);
-    PageList->clear();
     CurPage = numberOr0(page);
     PageCount = numberOr0(pageCount);
+    CurrPageCaption->setText(QString::number(CurPage) + u'/' + QString::number(PageCount));
+    PageList->clear();
     QStringList pages;
     for (int i = 1; i <= PageCount && i <= MaxListedPages; ++i)
         pages.append(QString::number(i));
     PageList->addItems(pages);
-    PageList->setEditText(page);
+    PageList->setEditText(QString::number(CurPage));
 }
 
 void ReportBrowser::fitFigureColumns(int kind)

@@ -1,6 +1,7 @@
 #include "TvUnit.h"
 
 #include "PlaylistPlayer.h"
+#include "service/appserver.h"
 
 #include <QAudioOutput>
 #include <QHBoxLayout>
@@ -15,6 +16,9 @@
 QPointer<TTvForm> TvForm;
 
 namespace {
+
+// The longest status the bar shows, as a list cell shows the service's text.
+constexpr qsizetype MaxStatusLength = 255;
 
 QString clockText(qint64 milliseconds)
 {
@@ -83,8 +87,12 @@ void TTvForm::setupControls()
 
     StatusLabel = new QLabel(bar);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
+    // The status may carry a server's words (its reason for a failed playlist): shown as plain
+    // text, cut, and within the room the bar gives it rather than stretching the bar.
+    StatusLabel->setTextFormat(Qt::PlainText);
+    StatusLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     StatusLabel->setMinimumWidth(120);
-    row->addWidget(StatusLabel);
+    row->addWidget(StatusLabel, 1);
     layout()->addWidget(bar);
 
     QMediaPlayer *player = m_playlist->player();
@@ -93,7 +101,8 @@ void TTvForm::setupControls()
     connect(player, &QMediaPlayer::positionChanged, this, &TTvForm::showPosition);
     connect(player, &QMediaPlayer::durationChanged, this, &TTvForm::showDuration);
     connect(PositionSlider, &QSlider::sliderMoved, player, [player](int position) { player->setPosition(position); });
-    connect(m_playlist, &PlaylistPlayer::statusTextChanged, StatusLabel, &QLabel::setText);
+    connect(m_playlist, &PlaylistPlayer::statusTextChanged, StatusLabel,
+            [this](const QString &text) { StatusLabel->setText(BoundedText(text, MaxStatusLength)); });
 
     if (QAudioOutput *audio = m_playlist->audioOutput()) {
         VolumeSlider->setValue(qRound(audio->volume() * 100));

@@ -1,5 +1,6 @@
 #include "WhatBuyPage.h"
 
+#include "DiagnosisPage.h"
 #include "MainLayoutHelpers.h"
 #include "MainUnit.h"
 #include "ReportColumnSort.h"
@@ -115,6 +116,10 @@ std::optional<QStringList> ratingCounts(const QString &cell)
     const QStringList counts = text.split(u' ', Qt::SkipEmptyParts);
     if (counts.size() != 3)
         return std::nullopt;
+    for (const QString &count : counts) {
+        if (count.size() > DiagnosisPage::MaxRatingCountLength)
+            return std::nullopt;
+    }
     return counts;
 }
 

@@ -88,7 +88,7 @@ private:
 std::optional<QStringList> rankingRow(const QString &line, int position);
 
 // The three rating counts of a ranking row's cell "买:a 观:b 卖:c"; nothing unless it holds
-// exactly three items.
+// exactly three items, each short enough to be a count (as a rating reply's).
 std::optional<QStringList> ratingCounts(const QString &cell);
 
 // How a cell of a ranking list is drawn: the font colour by the row's profit (red for a

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
+
 TarrayRecord CodeTable;
 TarrayRecord HKCodeTable;
 
@@ -140,7 +142,10 @@ bool LoadsAsCodeTable(const QByteArray &bytes)
     if (rows.size() > MaxCodeTableRows)
         return false;
     TarrayRecord table;
-    return fillTable(rows, table);
+    if (!fillTable(rows, table))
+        return false;
+    // A table without a single stock row (empty, or rows of separators only) is no table.
+    return std::any_of(rows.cbegin(), rows.cend(), [](const QString &row) { return !SplitFields(row).isEmpty(); });
 }
 
 bool StoreCodeTableReply(const QString &path, const QString &reply)

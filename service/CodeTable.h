@@ -30,7 +30,7 @@ constexpr qsizetype LongestCodeTableRow = 2 + 8 + 6 + 8 + 20 + 4 + 2;
 constexpr qsizetype MaxCodeTableBytes = MaxCodeTableRows * LongestCodeTableRow;
 
 // Whether the bytes, as a table file, would load (the rules of LoadCodeTable) within the bounds
-// above.
+// above and hold at least one stock row.
 bool LoadsAsCodeTable(const QByteArray &bytes);
 // Takes the service's packed code-table reply into the table file at path: the unpacked bytes
 // replace the file whole (written beside it, then renamed over it) when they load as a code

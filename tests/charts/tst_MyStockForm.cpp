@@ -143,7 +143,8 @@ private slots:
         QTest::addColumn<bool>("asksService");
         QTest::newRow("five digits") << "12345" << QStringLiteral("有效的股票代码应为6位数字") << false;
         QTest::newRow("letter") << "60000A" << QStringLiteral("无效的股票代码") << false;
-        QTest::newRow("seven digits") << "1234567" << QStringLiteral("股票代码应为6位数字") << true;
+        QTest::newRow("seven digits") << "1234567" << QStringLiteral("有效的股票代码应为6位数字") << false;
+        QTest::newRow("six characters with a sign") << "+60000" << QStringLiteral("有效的股票代码应为6位数字") << false;
         QTest::newRow("unknown code") << "699999" << QStringLiteral("没有找到股票代码 699999") << true;
         QTest::newRow("cancelled") << QString() << QString() << false;
         QTest::newRow("blanks") << "   " << QString() << false;
@@ -277,11 +278,19 @@ private slots:
         QTest::newRow("line without fields skipped") << QStringLiteral("600036|招商银行|2024-01-02\r|\r000001|平安银行|2024-01-03")
                                                      << true << QStringList{"600036", "000001"};
         QTest::newRow("fail") << QStringLiteral("FAIL\r用户名或密码错误") << false << QStringList();
-        QTest::newRow("malformed line before a stock") << QStringLiteral("000001|平安银行|2024-01-03\r600519|茅台\r600036|招商银行|2024-01-02")
-                                                       << false << QStringList();
+        QTest::newRow("malformed line between stocks skipped")
+            << QStringLiteral("000001|平安银行|2024-01-03\r600519|茅台\r600036|招商银行|2024-01-02") << true
+            << QStringList{"000001", "600036"};
         QTest::newRow("empty") << QStringLiteral(" ") << false << QStringList();
-        QTest::newRow("a code that is no stock") << QStringLiteral("600036|招商银行|2024-01-02\rabc|def|notadate")
-                                                 << false << QStringList();
+        QTest::newRow("a code that is no stock skipped") << QStringLiteral("600036|招商银行|2024-01-02\rabc|def|notadate")
+                                                         << true << QStringList{"600036"};
+        QTest::newRow("five and seven digits are no stock")
+            << QStringLiteral("60003|五位代码|2024-01-02\r600036|招商银行|2024-01-02\r6000360|七位代码|2024-01-02") << true
+            << QStringList{"600036"};
+        QTest::newRow("fail in lower case, stock lines after it") << QStringLiteral("fail\r600036|招商银行|2024-01-02")
+                                                                  << false << QStringList();
+        QTest::newRow("no line a stock") << QStringLiteral("60003|五位代码|2024-01-02\rService unavailable") << false
+                                         << QStringList();
     }
 
     void replyReading()

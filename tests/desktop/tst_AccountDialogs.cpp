@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTcpServer>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -82,6 +84,7 @@ private slots:
 
     void accountWindow_data();
     void accountWindow();
+    void accountGradeIsPlainText();
 
 private:
     std::unique_ptr<DemoService> m_demo;
@@ -367,6 +370,29 @@ void TestAccountDialogs::accountWindow()
     QCOMPARE(child<QLabel>(&form, "LabMoney")->text(), moneyText);
     QCOMPARE(child<QLabel>(&form, "LabEndTime")->text(), QStringLiteral("2027-03-09"));
     QCOMPARE(child<QLabel>(&form, "LabEndDays")->text(), QString::number(days));
+}
+
+// A grade that looks like markup is shown as the characters the service sent: a picture tag
+// naming a local file draws no picture.
+void TestAccountDialogs::accountGradeIsPlainText()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("red.png"));
+    QImage red(120, 24, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(picture));
+    UserInfo.Grade = QStringLiteral("<img src=\"%1\">").arg(picture);
+    TfrmUserinfo form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QImage shown = child<QLabel>(&form, "LabGrade")->grab().toImage();
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            redPixels += shown.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+    }
+    QCOMPARE(redPixels, 0);
 }
 
 QTEST_MAIN(TestAccountDialogs)

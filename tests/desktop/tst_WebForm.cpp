@@ -9,6 +9,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QInputDialog>
+#include <QLabel>
+#include <QScreen>
+#include <QTimer>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -30,6 +34,7 @@ private slots:
     void escapeCloses();
     void pageBoxesCarryTheApplicationTitle_data();
     void pageBoxesCarryTheApplicationTitle();
+    void longPromptIsBounded();
 
 private:
     // Shows the window on the page and waits until it has loaded.
@@ -167,6 +172,41 @@ void TestWebForm::pageBoxesCarryTheApplicationTitle()
     QCOMPARE(answerer.texts(), QStringList{QStringLiteral("请填写<b>用户名</b>")});
     QVERIFY(answerer.buttonTexts().value(0).contains(QStringLiteral("确定")));
     QCOMPARE(returned, result);
+}
+
+// A page's prompt with a long text: the dialog shows at most a message box's 1,000 characters,
+// as plain text wrapped into lines, and stays within the screen.
+void TestWebForm::longPromptIsBounded()
+{
+    TWebForm form;
+    QVERIFY(open(form, QStringLiteral("/member/reg_mobi.php")));
+    QString shownText;
+    Qt::TextFormat shownFormat = Qt::RichText;
+    int shownWidth = 0;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (label->text().size() > shownText.size()) {
+                shownText = label->text();
+                shownFormat = label->textFormat();
+            }
+        }
+        shownWidth = dialog->sizeHint().width();
+        dialog->reject();
+    });
+    answer.start(10);
+    bool done = false;
+    form.WebBrowser->page()->runJavaScript(QStringLiteral("prompt('<b>' + 'P'.repeat(100000), 'x')"),
+                                           [&](const QVariant &) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    QVERIFY(shownText.startsWith(QStringLiteral("<b>PPP")));
+    QVERIFY2(shownText.size() <= 1000, qPrintable(QString::number(shownText.size())));
+    QCOMPARE(shownFormat, Qt::PlainText);
+    QVERIFY2(shownWidth <= form.screen()->availableGeometry().width(), qPrintable(QString::number(shownWidth)));
 }
 
 int main(int argc, char *argv[])

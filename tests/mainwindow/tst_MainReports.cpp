@@ -16,7 +16,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +119,26 @@ private slots:
         action->trigger();
         QCOMPARE(m_form->FunTabs->currentWidget(), m_form->DocPage);
         QCOMPARE(lastWhere(), condition);
+    }
+
+    // The pager's "页" stands apart from the 跳转 button beside it, as the user sees them.
+    void pagerUnitClearOfJumpButton()
+    {
+        m_form->command(QStringLiteral("bsSkinSpeedButton9"))->trigger();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QLabel *unit = nullptr;
+        for (QLabel *label : m_form->Reports->CurrPageCaption->parentWidget()->findChildren<QLabel *>()) {
+            if (label->text() == QStringLiteral("页"))
+                unit = label;
+        }
+        QVERIFY(unit);
+        QPushButton *jump = m_form->Reports->jumpButton;
+        QTRY_VERIFY(unit->isVisible() && jump->isVisible() && unit->width() > 0);
+        const QRect text = unit->contentsRect();
+        const int textRight = unit->mapTo(m_form.get(), QPoint(text.left(), 0)).x()
+            + QFontMetrics(unit->font()).horizontalAdvance(unit->text());
+        const int buttonLeft = jump->mapTo(m_form.get(), QPoint(0, 0)).x();
+        QVERIFY2(buttonLeft - textRight >= 6, qPrintable(QStringLiteral("%1 px between").arg(buttonLeft - textRight)));
     }
 
     void manageMyStocks()

@@ -225,6 +225,15 @@ void TestMainUnit::badCodeTableReplyKeepsGoodTable_data()
     QTest::newRow("one byte beyond the bound") << packedRepeat("\n", longest, MaxCodeTableBytes + 1) << false;
     QTest::newRow("tiny rows beyond the row bound") << packedRepeat({}, "1|2|3|4|5\r", MaxCodeTableBytes) << false;
     QTest::newRow("one field up to the bound") << packedRepeat({}, "x", MaxCodeTableBytes) << false;
+    // Exactly as many rows as a table may hold, and one more.
+    const QByteArray tiny = "1|2|3|4|5\r";
+    QTest::newRow("tiny rows at the row bound") << packedRepeat({}, tiny, MaxCodeTableRows * tiny.size()) << true;
+    QTest::newRow("tiny rows one beyond the row bound")
+        << packedRepeat({}, tiny, (MaxCodeTableRows + 1) * tiny.size()) << false;
+    // No stock row at all is no table.
+    QTest::newRow("empty table") << packed(QByteArray()) << false;
+    QTest::newRow("blank rows only") << packed("\r\n \r\n\r") << false;
+    QTest::newRow("separators only") << packed("||||\r|\r") << false;
     QTest::newRow("bomb of 250 MB") << packedRepeat({}, longest, qint64(250) * 1000 * 1000) << false;
 }
 

@@ -353,6 +353,10 @@ private slots:
         QTest::newRow("extra blanks") << "  买:12   观:0 卖:7 " << QStringList{"12", "0", "7"};
         QTest::newRow("two") << "买:3 观:1" << QStringList{};
         QTest::newRow("four") << "买:3 观:1 卖:0 9" << QStringList{};
+        // A count is as short as a rating reply's: 16 characters at most.
+        QTest::newRow("a count of 16 characters") << "买:3 观:1 卖:" + QString(16, u'9') << QStringList{"3", "1", QString(16, u'9')};
+        QTest::newRow("a count of 17 characters") << "买:3 观:1 卖:" + QString(17, u'9') << QStringList{};
+        QTest::newRow("a count of 240 characters") << "买:" + QString(240, u'x') + " 观:1 卖:0" << QStringList{};
     }
 
     void ratingCountsOfACell()

@@ -280,6 +280,33 @@ private slots:
         QCOMPARE(m_browser->PageList->itemText(500), QStringLiteral("501"));
     }
 
+    // The page lines are read as numbers; the pager shows what was read, never the line.
+    void pageLinesReadAsNumbers_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("pageCount");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("listed");
+
+        QTest::newRow("numbers") << "3" << "12" << "3/12" << 12;
+        QTest::newRow("blanks around them") << " 3 " << "12 " << "3/12" << 12;
+        QTest::newRow("no numbers") << "abc" << "x1" << "0/0" << 0;
+        QTest::newRow("beyond an integer") << "99999999999" << "3" << "0/3" << 3;
+        QTest::newRow("a line of 100,000 digits") << "2" << QString(100'000, u'9') << "2/0" << 0;
+    }
+
+    void pageLinesReadAsNumbers()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, pageCount);
+        QFETCH(QString, caption);
+        QFETCH(int, listed);
+        QVERIFY(m_browser->ShowReportReply(2, QStringLiteral("OK\r允许\r") + page + u'\r' + pageCount + u'\r'));
+        QCOMPARE(m_browser->CurrPageCaption->text(), caption);
+        QCOMPARE(m_browser->PageList->count(), listed);
+        QCOMPARE(m_browser->PageList->currentText(), caption.section(u'/', 0, 0));
+    }
+
     void failReply()
     {
         m_browser->econReportProcc();

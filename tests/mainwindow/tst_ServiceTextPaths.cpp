@@ -19,6 +19,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QFileInfo>
+#include <QImage>
 #include <QTest>
 
 namespace {
@@ -39,7 +40,8 @@ QStringList fileTree(const QString &folder)
 }
 
 // The demo answers every quote request with those of SH600000, and its Shanghai and Shenzhen
-// table holds a stock whose code would lead out of the cache folder.
+// table holds a stock whose code would lead out of the cache folder and one whose name is a
+// picture tag.
 bool serveSteeringCode(DemoService &demo)
 {
     const QStringList account{LoginDriver::demoUser(), LoginDriver::demoPassword()};
@@ -54,7 +56,8 @@ bool serveSteeringCode(DemoService &demo)
             return false;
     }
     const QByteArray table = Gbk::encode(QStringLiteral("SH|SH600000|600000|600000|浦发银行\r"
-                                                        "SH|../../zz|600999|../../zz|路径代码\r"));
+                                                        "SH|../../zz|600999|../../zz|路径代码\r"
+                                                        "SH|SH600998|600998|SH600998|<img src=r.png>\r"));
     return demo.setOverride(QStringLiteral("getstocklist4type"), QString::fromLatin1(packed(table)), 1);
 }
 
@@ -110,6 +113,7 @@ private slots:
     void serviceTextStaysInItsPlace_data();
     void serviceTextStaysInItsPlace();
     void steeringCodeOpensFromMemoryAndTouchesNoFile();
+    void markupNameShowsAsText();
 
 private:
     LoggedInWindow m_window;
@@ -186,6 +190,31 @@ void TestServiceTextPaths::serviceTextStaysInItsPlace()
         const QString folder = place == Place::CacheFile ? QStringLiteral("Data/kdata") : QStringLiteral("download");
         QCOMPARE(QFileInfo(result).absolutePath(), QDir::cleanPath(AppPath + folder));
     }
+}
+
+// A name from the code table that looks like markup shows as the characters it holds: the
+// picture it names, beside the program, is not drawn.
+void TestServiceTextPaths::markupNameShowsAsText()
+{
+    QImage red(60, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(AppPath + QStringLiteral("r.png")));
+    const QString working = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(AppPath));
+    DiagStockCode = QStringLiteral("600998");
+    m_window.form->StockHelpProcc();
+    QVERIFY(DrawStockForm);
+    QLabel *name = DrawStockForm->StockNameText;
+    QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600998"));
+    QVERIFY(name->text().contains(QStringLiteral("<img src=r.png>")));
+    const QImage shown = name->grab().toImage();
+    QDir::setCurrent(working);
+    int redPixels = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            redPixels += shown.pixelColor(x, y) == QColor(Qt::red) ? 1 : 0;
+    }
+    QCOMPARE(redPixels, 0);
 }
 
 void TestServiceTextPaths::steeringCodeOpensFromMemoryAndTouchesNoFile()

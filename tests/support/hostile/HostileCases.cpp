@@ -47,6 +47,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWebEnginePage>
@@ -224,6 +225,27 @@ const HostileDriver ReportList{
     },
     [](const HostileSeen &seen) {
         return seen.rows > 0 ? QString() : QStringLiteral("the newest reports list no row");
+    }};
+
+// The newest reports, then the pager as the user sees it: its caption and page, and how much
+// wider the main window became, or must become once it lays out the caption (the layout
+// follows in later events).
+const HostileDriver ReportPager{
+    QStringLiteral("report pager"),
+    [](TMainForm &form, HostileSeen &seen) {
+        const int width = form.width();
+        form.command(QStringLiteral("bsSkinSpeedButton9"))->trigger();   // 最新报告
+        seen.rows = form.Reports->ContentList->topLevelItemCount();
+        seen.firstText = form.Reports->CurrPageCaption->text();
+        seen.firstCells = {form.Reports->PageList->currentText()};
+        seen.longestText = std::max(seen.firstText.size(), seen.firstCells.first().size());
+        seen.widthGrowth = std::max(form.width(), form.Reports->CurrPageCaption->minimumSizeHint().width()) - width;
+    },
+    [](const HostileSeen &seen) {
+        static const QRegularExpression numbers(QStringLiteral("^\\d+/\\d+$"));
+        return seen.rows > 0 && numbers.match(seen.firstText).hasMatch() && seen.widthGrowth <= 0
+            ? QString()
+            : QStringLiteral("rows %1, caption %2, window %3 px wider").arg(seen.rows).arg(seen.firstText.left(40)).arg(seen.widthGrowth);
     }};
 
 const HostileDriver RankingList{
@@ -674,6 +696,18 @@ Expect rowsAtMost(int rows, qsizetype longest)
     };
 }
 
+// The pager shows the caption, its page as the combo's text, and the window kept its width.
+Expect pagerShows(const QString &caption, const QString &page)
+{
+    return [caption, page](const HostileSeen &seen) {
+        return seen.firstText == caption && seen.firstCells == QStringList{page} && seen.widthGrowth <= 0
+            ? QString()
+            : QStringLiteral("caption %1, page %2, window %3 px wider")
+                  .arg(seen.firstText.left(40), seen.firstCells.value(0).left(40))
+                  .arg(seen.widthGrowth);
+    };
+}
+
 Expect rowsExactly(int rows)
 {
     return [rows](const HostileSeen &seen) { return seen.rows == rows ? QString() : describe(seen); };
@@ -696,6 +730,14 @@ Expect noStock(const QString &code)
 {
     return [code](const HostileSeen &seen) {
         return seen.firstCells.contains(code) ? QStringLiteral("listed as a stock: ") + code : QString();
+    };
+}
+
+// The list shows exactly these first cells, in this order.
+Expect listedExactly(const QStringList &cells)
+{
+    return [cells](const HostileSeen &seen) {
+        return seen.firstCells == cells ? QString() : QStringLiteral("listed: ") + seen.firstCells.join(u',');
     };
 }
 
@@ -930,6 +972,12 @@ QList<HostileCase> makeCases()
          &ReportList, rowsAtMost(1, 255)},
         {QStringLiteral("report list, 2 MB of tiny rows"), gl,
          [] { return reportReply(repeated(QStringLiteral("1|a|b|c|d|e|f\r"), InCap)); }, &ReportList, rowsExactly(40)},
+        {QStringLiteral("report pager, a 2 MB page line"), gl,
+         [] { return QStringLiteral("OK\r允许\r") + QString(InCap, u'7') + QStringLiteral("\r3\r") + reportRow(QStringLiteral("t")); },
+         &ReportPager, pagerShows(QStringLiteral("0/3"), QStringLiteral("0"))},
+        {QStringLiteral("report pager, a 2 MB page-count line"), gl,
+         [] { return QStringLiteral("OK\r允许\r2\r") + QString(InCap, u'P') + u'\r' + reportRow(QStringLiteral("t")); },
+         &ReportPager, pagerShows(QStringLiteral("2/0"), QStringLiteral("2"))},
         {QStringLiteral("ranking list, one 2 MB name"), rank, [] { return rankingRow(QString(InCap, u'N')); },
          &RankingList, rowsAtMost(1, 255)},
         {QStringLiteral("ranking list, 2 MB of tiny rows"), rank,
@@ -941,7 +989,12 @@ QList<HostileCase> makeCases()
          [] { return repeated(QStringLiteral("600001|a|b\r"), InCap); }, &MyStockList, rowsExactly(1000)},
         {QStringLiteral("my stocks, a line that is no stock"), mine,
          [] { return QStringLiteral("600036|招商银行|2024-01-02\rabc|def|notadate"); }, &MyStockList,
-         noStock(QStringLiteral("abc"))},
+         listedExactly({QStringLiteral("600036")})},
+        {QStringLiteral("my stocks, codes of five and seven digits"), mine,
+         [] { return QStringLiteral("60003|五位|2024-01-02\r600036|招商银行|2024-01-02\r6000360|七位|2024-01-02"); },
+         &MyStockList, listedExactly({QStringLiteral("600036")})},
+        {QStringLiteral("my stocks, 2 MB of tiny lines that are no stock"), mine,
+         [] { return repeated(QStringLiteral("x\r"), InCap); }, &MyStockList, noStock(QStringLiteral("x"))},
         {QStringLiteral("report access, QUERY with a 2 MB question"), QStringLiteral("getaccess"),
          [] { return QStringLiteral("QUERY\r") + QString(InCap, u'Q'); }, &ReportAccess, oneBoundedMessage(),
          {QMessageBox::No}},

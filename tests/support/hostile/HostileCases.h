@@ -27,6 +27,7 @@ struct HostileSeen
     QStringList started;     // the programs started and the addresses opened through the desktop
     int requests = 0;        // the requests of the quote operation that the action sent
     int serviceDays = -1;    // the day records of the service's history, where the driver read them
+    int widthGrowth = 0;     // how much wider the main window became, where the driver read it
 };
 
 // What a user does that sends an operation, and how to read the window afterwards.
