@@ -2,20 +2,25 @@
 // drawn, measured directly on the main thread (no service call):
 // - a day load of 5,000 rows (unpack, read, the day file rewritten, LoadStock), beside its
 //   floor: unpacking the same reply with ZipString plus one plain split. Goal: at most 3x.
-// - a minute load of a whole day (240 records) with the minute chart redrawn, beside
-//   QCustomPlot's own replot of the same points. Goal: at most 1.5x.
+// - a minute load of a whole day (240 records) with the minute chart redrawn, beside its
+//   floor: unpacking and splitting the same reply into rows and fields with the service's own
+//   routines, plus QCustomPlot's replot of a plain plot (one graph of the same points, the
+//   minute chart's size). Goal: at most 1.5x. The floor holds none of the client's own chart
+//   code, so making the chart faster or slower moves only the load.
 // Both loads write into an empty cache folder, as a first load of the day does.
 
 #include "charts/DataFile.h"
 #include "charts/DayChartState.h"
 #include "charts/DrawStockUnit.h"
 #include "charts/QuoteLoaders.h"
+#include "charts/QuoteRows.h"
 #include "charts/TickChart.h"
 #include "platform/AppPath.h"
 #include "platform/Clock.h"
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
 #include "service/StringZip.h"
+#include "service/appserver.h"
 #include "support/BenchGoal.h"
 #include "support/Median.h"
 
@@ -23,6 +28,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <qcustomplot.h>
 
 #include <cstdio>
 #include <functional>
@@ -155,40 +162,93 @@ int main(int argc, char **argv)
 
     // Minute load of a whole day with the chart redrawn, into an empty cache like the day load.
     const QString minuteReply = packed(minuteReplyText(code));
-    const auto [minuteLoad, replot] = medianPair(
-        [&] {
-            QFile::remove(CacheFileName(code, QStringLiteral("tik")));
-            form.State().FTicks.clear();
-            TakeMinuteReply(form, code, 0, minuteReply);
-        },
-        [&] { form.TickChart->replot(); });
+    const auto minuteLoadWork = [&] {
+        QFile::remove(CacheFileName(code, QStringLiteral("tik")));
+        form.State().FTicks.clear();
+        TakeMinuteReply(form, code, 0, minuteReply);
+    };
+    minuteLoadWork();
+
+    // The floor's plot: QCustomPlot alone, one graph of the points the minute chart draws, at
+    // the minute chart's size and shown as it is.
+    QCustomPlot plain;
+    plain.resize(form.TickChart->size());
+    QCPGraph *plainGraph = plain.addGraph();
+    QVector<double> keys;
+    QVector<double> values;
+    for (const QCPGraphData &point : *form.TickChart->PriceSer->data()) {
+        keys.append(point.key);
+        values.append(point.value);
+    }
+    plainGraph->setData(keys, values, true);
+    plain.rescaleAxes();
+    plain.show();
+    QApplication::processEvents();
+
+    qsizetype fields = 0;
+    const auto minuteFloorWork = [&] {
+        const QString text = UnpackReply(minuteReply, QuoteRows::MaxMinuteReplyBytes);
+        QList<QStringView> rows;
+        SplitTextViews(u"^", text, rows);
+        QList<QStringView> rowFields;
+        fields = 0;
+        for (const QStringView row : rows) {
+            rowFields.clear();
+            SplitTextViews(u"|", row, rowFields);
+            fields += rowFields.size();
+        }
+        plain.replot();
+    };
+    const auto [minuteLoad, minuteFloor] = medianPair(minuteLoadWork, minuteFloorWork);
     // For information: the same over a minute file that is already there. Replacing a file by a
     // rename makes ext4 allocate and start writing the new one at once, which on a busy disk
     // costs more than all the rest.
-    const auto [minuteReplacing, replotBeside] = medianPair(
+    const auto [minuteReplacing, floorBeside] = medianPair(
         [&] {
             form.State().FTicks.clear();
             TakeMinuteReply(form, code, 0, minuteReply);
         },
-        [&] { form.TickChart->replot(); });
-    if (form.State().FTicks.size() != MinuteRows || form.TickChart->PriceSer->dataCount() != MinuteRows) {
-        std::fprintf(stderr, "minute load kept %lld records\n", qlonglong(form.State().FTicks.size()));
+        minuteFloorWork);
+    // For information too: the client's own chart redrawn alone, and the floor with the plain
+    // plot over the minute chart's ranges. Rescaled to its own points the plain line crosses the
+    // whole height, and antialiased lines cost by their length; over the chart's ranges it lies
+    // in the same narrow band as the chart's price line.
+    QList<double> chartReplots;
+    for (int run = 0; run < Runs; ++run)
+        chartReplots.append(msOf([&] { form.TickChart->replot(); }));
+    const double chartReplot = median(chartReplots);
+    plain.xAxis->setRange(form.TickChart->xAxis->range());
+    plain.yAxis->setRange(form.TickChart->yAxis->range());
+    const auto [minuteLoadBand, floorBand] = medianPair(minuteLoadWork, minuteFloorWork);
+    if (form.State().FTicks.size() != MinuteRows || form.TickChart->PriceSer->dataCount() != MinuteRows
+        || plainGraph->dataCount() != MinuteRows || fields != qsizetype(MinuteRows) * 19
+        || plain.size() != form.TickChart->size()) {
+        std::fprintf(stderr, "minute load kept %lld records, the plain plot %d points at %dx%d (the chart %dx%d), the "
+                     "floor split %lld fields\n",
+                     qlonglong(form.State().FTicks.size()), plainGraph->dataCount(), plain.width(), plain.height(),
+                     form.TickChart->width(), form.TickChart->height(), qlonglong(fields));
         return 2;
     }
 
     const double dayRatio = dayLoad / dayFloor;
-    const double minuteRatio = minuteLoad / replot;
+    const double minuteRatio = minuteLoad / minuteFloor;
     std::printf("day load of %d rows:   %.3f ms; floor (ZipString + split) %.3f ms; ratio %.2f (goal <= 3)\n",
                 DayRows, dayLoad, dayFloor, dayRatio);
-    std::printf("minute load of %d rows: %.3f ms; QCustomPlot replot %.3f ms; ratio %.2f (goal <= 1.5)\n",
-                MinuteRows, minuteLoad, replot, minuteRatio);
-    std::printf("(minute load replacing the file: %.3f ms beside a replot of %.3f ms; not a goal)\n",
-                minuteReplacing, replotBeside);
+    std::printf("minute load of %d rows: %.3f ms; floor (unpack + split + plain QCustomPlot replot) %.3f ms; "
+                "ratio %.2f (goal <= 1.5)\n",
+                MinuteRows, minuteLoad, minuteFloor, minuteRatio);
+    std::printf("(minute load replacing the file: %.3f ms beside a floor of %.3f ms; the minute chart's own "
+                "replot %.3f ms; not goals)\n",
+                minuteReplacing, floorBeside, chartReplot);
+    std::printf("(minute load %.3f ms beside the floor with the plain plot over the minute chart's ranges, %.3f ms: "
+                "ratio %.2f; not a goal)\n",
+                minuteLoadBand, floorBand, minuteLoadBand / floorBand);
     const int day = reportGoal("bench_loaders", dayRatio <= 3.0,
                                QStringLiteral("day load of 5,000 rows <= 3 x ZipString + split"),
                                QStringLiteral("%1 x").arg(dayRatio, 0, 'f', 2));
     const int minute = reportGoal("bench_loaders", minuteRatio <= 1.5,
-                                  QStringLiteral("minute load of 240 rows with the redraw <= 1.5 x replot"),
+                                  QStringLiteral("minute load of 240 rows with the redraw <= 1.5 x unpack + split"
+                                                 " + plain replot"),
                                   QStringLiteral("%1 x").arg(minuteRatio, 0, 'f', 2));
     return day | minute;
 }

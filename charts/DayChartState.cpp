@@ -62,9 +62,14 @@ bool TDayChartState::SwitchTo(const QString &code)
         return false;
     FTicks.clear();
     FCode = code;
+    ArmReloads();
+    return true;
+}
+
+void TDayChartState::ArmReloads()
+{
     m_dayReloaded = false;
     m_minutesReloaded = false;
-    return true;
 }
 
 bool TDayChartState::LoadStock(const QString &code)

@@ -69,6 +69,8 @@ public:
     // opening of a stock: true the first time each is asked for since the shown stock opened.
     bool TakeDayReload() { return !std::exchange(m_dayReloaded, true); }
     bool TakeMinuteReload() { return !std::exchange(m_minutesReloaded, true); }
+    // A stock is opened (also the one shown, opened again): each reload may be taken once more.
+    void ArmReloads();
     void ClearIndicators();
     void CalcIndicators();
 

@@ -297,6 +297,14 @@ void TDrawStockForm::FormResize()
 
 void TDrawStockForm::LoadStock(const QString &code)
 {
+    // Opening the stock shown again is how a user asks for it anew: a cache that still
+    // contradicts the service gets one more reload, as at the first opening.
+    m_state.ArmReloads();
+    ShowDayFile(code);
+}
+
+void TDrawStockForm::ShowDayFile(const QString &code)
+{
     // Switched before the day file is read, which may fail: the previous stock's quote and
     // minutes go, and its replies are dropped, whatever the file holds.
     if (m_state.SwitchTo(code)) {
@@ -745,7 +753,8 @@ void TDrawStockForm::RefreshOnce()
         return;
     if (QuotaPage->currentIndex() == 0) {
         LoadKData(*this, m_state.FCode, QStringLiteral("day"));
-        LoadStock(m_state.FCode);
+        // The file again, not an opening: a refresh never arms another reload.
+        ShowDayFile(m_state.FCode);
     }
     if (QuotaPage->currentIndex() == 1)
         LoadTickData(*this, m_state.FCode);

@@ -43,6 +43,8 @@ public:
     TDayChartState &State() { return m_state; }
     const TDayChartState &State() const { return m_state; }
 
+    // Opens the stock: its day file is read and shown, and a cache of it that contradicts the
+    // service may be reloaded once more, also when it is the stock already shown.
     void LoadStock(const QString &code);
     // The chart keys: Qt key codes; Ctrl alone or no modifier, as the main window forwards them.
     void FormKeyDown(int key, Qt::KeyboardModifiers shift);
@@ -179,6 +181,9 @@ private:
 
     void CreateQuoteComponents();
     void RefreshOnce();
+    // Reads and shows the code's day file (a switch to the code when it is another one); the
+    // reloads are armed again only when the code changes.
+    void ShowDayFile(const QString &code);
 
     TDayChartState m_state;
     std::unique_ptr<TVertLine> FVertLine;

@@ -1,7 +1,7 @@
 // tessival-demo-service: a local stand-in of the research service on loopback.
 //
 //   tessival-demo-service [--port N] [--version V] [--delay-ms N] [--data-dir DIR] [--update-file FILE]
-//                         [--now "YYYY-MM-DD hh:mm"] [--feed-mode MODE]
+//                         [--now "YYYY-MM-DD hh:mm" | --now YYYY-MM-DDThh:mm] [--feed-mode MODE]
 //
 // --port 0 (the default) picks a free port. The first line printed is "port N".
 // GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time;
@@ -339,7 +339,7 @@ int main(int argc, char *argv[])
                                                              "Tessival beside this program)."),
                                               QStringLiteral("FILE"));
     const QCommandLineOption nowOption(QStringLiteral("now"),
-                                       QStringLiteral("Fixes the demo's clock (\"YYYY-MM-DD hh:mm\")."),
+                                       QStringLiteral("Fixes the demo's clock (\"YYYY-MM-DD hh:mm\" or YYYY-MM-DDThh:mm)."),
                                        QStringLiteral("MOMENT"));
     const QCommandLineOption feedModeOption(QStringLiteral("feed-mode"),
                                             QStringLiteral("How the quote feed answers: normal, three-lines, "
@@ -351,7 +351,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(nowOption)) {
         const QDateTime now = DemoClock::parse(parser.value(nowOption));
         if (!now.isValid()) {
-            std::fprintf(stderr, "tessival-demo-service: --now wants \"YYYY-MM-DD hh:mm\", not \"%s\"\n",
+            std::fprintf(stderr,
+                         "tessival-demo-service: --now wants \"YYYY-MM-DD hh:mm\" or YYYY-MM-DDThh:mm, not \"%s\"\n",
                          qPrintable(parser.value(nowOption)));
             return 1;
         }

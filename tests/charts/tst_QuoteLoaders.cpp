@@ -392,6 +392,15 @@ void TestQuoteLoaders::alwaysContradictingServiceReloadsOncePerOpening()
     form->LoadStock(Stock);
     QCOMPARE(requests(), 2);
     QCOMPARE(requests(), 1);
+    // The same stock opened again, with no other between: it recovers again as well.
+    form->LoadStock(Stock);
+    QCOMPARE(requests(), 2);
+    QCOMPARE(requests(), 1);
+    // A refresh reads the day file again but opens nothing: one request, no reload.
+    const int beforeRefresh = calls(QStringLiteral("getkquotazip"));
+    form->RefreshTimerTimer();
+    form->RefreshTimerTimer();
+    QCOMPARE(calls(QStringLiteral("getkquotazip")) - beforeRefresh, 2);
     m_session.demo->setOverride(QStringLiteral("getkquotazip"), {});
 
     // The minutes the same: held minutes the service contradicts are reloaded once.
@@ -407,6 +416,9 @@ void TestQuoteLoaders::alwaysContradictingServiceReloadsOncePerOpening()
     QCOMPARE(tikBytes(minutePage->State().FTicks), tikBytes(m_allTicks));
     QCOMPARE(minuteRequests(), 2);   // the whole day again after the last minute held
     QCOMPARE(minuteRequests(), 1);
+    QCOMPARE(minuteRequests(), 1);
+    minutePage->LoadStock(Stock);    // opened again: the minutes held may be reloaded once more
+    QCOMPARE(minuteRequests(), 2);
     QCOMPARE(minuteRequests(), 1);
     m_session.demo->setOverride(QStringLiteral("getquotazipbyindex"), {});
     QCOMPARE(tikBytes(minutePage->State().FTicks), tikBytes(m_allTicks));

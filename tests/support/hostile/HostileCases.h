@@ -49,7 +49,7 @@ struct HostileCase
     const HostileDriver *driver;
     // Empty when what the user sees is right, else what is wrong.
     std::function<QString(const HostileSeen &seen)> expect;
-    QList<int> boxAnswers;                         // the answers of the message boxes, in order
+    QList<int> boxAnswers = {};                    // the answers of the message boxes, in order
     qint64 maxStallMs = 500;
     qint64 maxPeakBytes = 300'000'000;
 };
