@@ -57,7 +57,7 @@ bool serveSteeringCode(DemoService &demo)
     }
     const QByteArray table = Gbk::encode(QStringLiteral("SH|SH600000|600000|600000|浦发银行\r"
                                                         "SH|../../zz|600999|../../zz|路径代码\r"
-                                                        "SH|SH600998|600998|SH600998|<img src=r.png>\r"));
+                                                        "SH|SH600998|600998|SH600998|<img src=r>\r"));
     return demo.setOverride(QStringLiteral("getstocklist4type"), QString::fromLatin1(packed(table)), 1);
 }
 
@@ -198,7 +198,7 @@ void TestServiceTextPaths::markupNameShowsAsText()
 {
     QImage red(60, 40, QImage::Format_RGB32);
     red.fill(Qt::red);
-    QVERIFY(red.save(AppPath + QStringLiteral("r.png")));
+    QVERIFY(red.save(AppPath + QStringLiteral("r"), "PNG"));
     const QString working = QDir::currentPath();
     QVERIFY(QDir::setCurrent(AppPath));
     DiagStockCode = QStringLiteral("600998");
@@ -206,7 +206,8 @@ void TestServiceTextPaths::markupNameShowsAsText()
     QVERIFY(DrawStockForm);
     QLabel *name = DrawStockForm->StockNameText;
     QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600998"));
-    QVERIFY(name->text().contains(QStringLiteral("<img src=r.png>")));
+    // The name is short enough to show whole, so as markup it would be a complete picture tag.
+    QCOMPARE(name->text(), QStringLiteral("SH600998【<img src=r>】"));
     const QImage shown = name->grab().toImage();
     QDir::setCurrent(working);
     int redPixels = 0;
