@@ -155,10 +155,22 @@ void TMyStockForm::RefreshListButtonClick()
 void TMyStockForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (MyStockListview->topLevelItemCount() == 0) {
-        RefreshButtonClick();
-        RefreshListButtonClick();
+    // The list is fetched once the window shows and runs its own loop: a close during the
+    // fetch then ends the window, whereas a close inside the show would leave exec() waiting
+    // behind a hidden window.
+    if (MyStockListview->topLevelItemCount() == 0 && !m_fetchQueued) {
+        m_fetchQueued = true;
+        QMetaObject::invokeMethod(this, &TMyStockForm::fetchShownList, Qt::QueuedConnection);
     }
+}
+
+void TMyStockForm::fetchShownList()
+{
+    m_fetchQueued = false;
+    if (!isVisible() || MyStockListview->topLevelItemCount() != 0)
+        return;
+    RefreshButtonClick();
+    RefreshListButtonClick();
 }
 
 namespace {

@@ -58,6 +58,9 @@ protected:
 
 private:
     QString askCode();
+    void fetchShownList();
+
+    bool m_fetchQueued = false;
 };
 
 extern TMyStockForm *MyStockForm;

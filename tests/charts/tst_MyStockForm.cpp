@@ -105,7 +105,7 @@ private slots:
     {
         const int fetches = m_demo.callCount("getmystockcode");
         m_form->show();
-        QCOMPARE(codes(m_form->MyStockListview), QStringList({"600000", "000001", "600036"}));
+        QTRY_COMPARE(codes(m_form->MyStockListview), QStringList({"600000", "000001", "600036"}));
         QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(1), QStringLiteral("浦发银行"));
         // The demo dates codes it has not seen added 30 days back; the list shows the date as sent.
         QCOMPARE(m_form->MyStockListview->topLevelItem(0)->text(2),
@@ -114,6 +114,37 @@ private slots:
         m_form->show();   // a list already shown is not fetched again
         m_form->hide();
         QCOMPARE(m_demo.callCount("getmystockcode"), fetches + 1);
+    }
+
+    // Closing the window while the list it shows with is still being fetched ends the window,
+    // as the close of a shown window does: the caller of exec() goes on.
+    void closeDuringTheFetchEndsTheWindow()
+    {
+        m_form->MyStockListview->clear();   // so that the next showing fetches
+        const QString operation = QStringLiteral("getmystockcode");
+        const int fetches = m_demo.callCount(operation);
+        QVERIFY(m_demo.setUnanswered({operation}));
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (m_demo.callCount(operation) <= fetches)
+                return;
+            poll.stop();
+            m_form->close();
+            m_demo.setUnanswered({});
+            m_demo.releaseHeld({operation});
+        });
+        poll.start(10);
+        // Only a window that never ends needs this; it ends the window the way a close within
+        // its own loop does, so that the test can report it.
+        bool rescued = false;
+        QTimer::singleShot(20000, m_form.get(), [&] {
+            rescued = true;
+            m_form->show();
+            m_form->done(QDialog::Rejected);
+        });
+        m_form->exec();
+        QVERIFY(!rescued);
+        QVERIFY(!m_form->isVisible());
     }
 
     // The add and remove buttons show pictures 7 and 8 of the client's small pictures.
