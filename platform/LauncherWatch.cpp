@@ -41,8 +41,8 @@ LauncherWatch::LauncherWatch(Failure onFailure)
 
 LauncherWatch::~LauncherWatch()
 {
-    // The application is quitting while the launcher still runs (or the viewer it became, on a
-    // system whose launcher is the viewer itself): it outlives the client.
+    // The application is quitting while the launcher, or a viewer started directly, still runs:
+    // it outlives the client.
     if (m_process->state() != QProcess::NotRunning)
         static_cast<LauncherProcess *>(m_process)->letGo();
 }
