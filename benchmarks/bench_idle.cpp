@@ -8,7 +8,7 @@
 // really reaches a screen. Goals, over 15 s: the client process at most 1 % of one core on the
 // home page without a caret, and with the caret blinking in the Hong Kong code box; the other
 // pages are counted over 10 s and shown as information. The client must be alive at both ends
-// of each count.
+// of each count, and a client that has exited must count as gone.
 
 #include "support/BenchGoal.h"
 #include "support/ClientProcess.h"
@@ -155,6 +155,16 @@ int reportInformation(const QString &what, const QString &platform, const IdleFi
     return figures.alive ? 0 : 1;
 }
 
+// The check of the counts itself: a client that has exited must count as gone, or a count over
+// a dead client would pass as an idle one. Returns a FAIL line's count.
+int checkLiveness(const ClientProcess &gone, const QString &platform)
+{
+    const IdleFigures figures = measureIdle(gone, 0);
+    const QString goal = QStringLiteral("a client that has exited counts as gone (%1)").arg(platform);
+    return reportGoal("bench_idle", !figures.alive, goal,
+                      figures.alive ? QStringLiteral("it counted as running") : QStringLiteral("gone"));
+}
+
 // A page of the main window: the scripted client's command that shows it, its name in the
 // report, and the object name of its own text box (nullptr without one).
 struct Page
@@ -245,7 +255,8 @@ int runClient(const QString &programFolder, const QString &platform, const QProc
     }
 
     client.send(QStringLiteral("exit"));
-    client.waitForExit(10000);   // the client process object ends it otherwise
+    if (client.waitForExit(10000))   // the client process object ends it otherwise
+        missed += checkLiveness(client, platform);
     return missed;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ReportActions.h"
 #include "ReportText.h"
+#include "desktop/MessageBox.h"
 #include "platform/Gbk.h"
 #include "service/ShareUnit.h"
 
@@ -18,6 +19,10 @@
 #include <QVBoxLayout>
 
 QPointer<TDownLoadForm> DownLoadForm;
+
+namespace {
+const QString NotSavedMessage = QStringLiteral("无法在download文件夹中保存此文件，下载失败。");
+} // namespace
 
 TDownLoadForm::TDownLoadForm(QWidget *owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -63,16 +68,17 @@ void TDownLoadForm::applyProxy()
 
 bool TDownLoadForm::StartDownClick()
 {
-    FileName = CleanFileName(FileName);
+    FileName = downloadFileName(FileName);
     filenameCaption->setText(QStringLiteral("下载文件：") + Gbk::leftBytes(FileName, 40));
     bool received = false;
-    // Dots alone would name the folder itself or its parent: no file.
-    const bool isFile = !FileName.isEmpty() && FileName.count(u'.') != FileName.size();
-    if (isFile && !Url.isEmpty()) {
+    if (!FileName.isEmpty() && !Url.isEmpty()) {
         applyProxy();
         const QString target = downloadFolder() + FileName;
-        received = transfer(target);
-        if (received && !Cancelled)
+        const Outcome outcome = transfer(target);
+        received = outcome == Outcome::Received;
+        if (outcome == Outcome::NotSaved)
+            MessageBox::warning(parentWidget(), NotSavedMessage);
+        else if (received && !Cancelled)
             startViewer(target);
     }
     AllowClose = true;
@@ -91,14 +97,14 @@ bool isWebAddress(const QUrl &url)
 
 } // namespace
 
-bool TDownLoadForm::transfer(const QString &target)
+TDownLoadForm::Outcome TDownLoadForm::transfer(const QString &target)
 {
     const QUrl url(Url);
     if (!isWebAddress(url))
-        return false;
+        return Outcome::Failed;
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
+        return Outcome::NotSaved;
 
     QNetworkRequest request{url};
     request.setRawHeader("Accept", "text/html, */*");
@@ -147,9 +153,10 @@ bool TDownLoadForm::transfer(const QString &target)
     reply->deleteLater();
     if (!complete) {
         file.cancelWriting();
-        return false;
+        return writeFailed ? Outcome::NotSaved : Outcome::Failed;
     }
-    return file.commit();
+    // The file takes its name only here, so a name the folder refuses shows now.
+    return file.commit() ? Outcome::Received : Outcome::NotSaved;
 }
 
 void TDownLoadForm::bsSkinButton1Click()

@@ -15,7 +15,8 @@ class QPushButton;
 // the report's name only when the transfer has completed: a failed or cancelled download
 // leaves no file under that name (a file that was there before stays as it was). Only http and
 // https addresses are fetched, also after a redirect, and a transfer that brings no byte has
-// failed.
+// failed. A file that cannot be created or written in the download folder is a failed download
+// that the user is told of; the other failures end silently.
 class TDownLoadForm : public QDialog
 {
     Q_OBJECT
@@ -49,7 +50,13 @@ protected:
     void reject() override;
 
 private:
-    bool transfer(const QString &target);
+    enum class Outcome
+    {
+        Received,   // the whole body, saved under the file's name
+        Failed,     // no body: a refused address, a network failure, a cancel
+        NotSaved,   // the file could not be created or written in the download folder
+    };
+    Outcome transfer(const QString &target);
     void applyProxy();
 
     QNetworkAccessManager *m_network = nullptr;

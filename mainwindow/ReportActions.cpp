@@ -87,13 +87,16 @@ bool FetchArticleContent(const QString &id, QStringList &answer)
 
 void startViewer(const QString &filePath)
 {
+    const auto tellSaved = [] { MessageBox::information(mainFormWidget(), NoViewer); };
     const QString viewer = viewerProgram(filePath);
     if (viewer.isEmpty()) {
-        MessageBox::information(mainFormWidget(), NoViewer);
+        tellSaved();
         return;
     }
-    // The path goes to the viewer as one argument, never through a shell.
-    Shell::start(viewer, {filePath}, AppPath);
+    // The path goes to the viewer as one argument, never through a shell. A viewer that cannot
+    // start, or whose launcher fails at once (no desktop opener installed), is told as a type
+    // without a viewer: the file is there all the same.
+    Shell::launch(viewer, {filePath}, AppPath, tellSaved);
 }
 
 void ContentListDblClick(QTreeWidget *list)

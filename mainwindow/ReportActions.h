@@ -19,5 +19,6 @@ void ContentListDblClick(QTreeWidget *list);
 void showScrib(QTreeWidget *list);
 
 // Starts the viewer for a report file with the file's path as its one argument; for a type that
-// no viewer is known for, tells the user so instead.
+// no viewer is known for, or a viewer that cannot start or fails at once, tells the user that
+// the file is saved in the download folder.
 void startViewer(const QString &filePath);

@@ -16,9 +16,48 @@ const QString ProgramSuffix = QStringLiteral(".exe");
 const QString ProgramSuffix;
 #endif
 
-// The types besides PDF that the document viewer opens.
+// The types besides PDF that the document viewer opens: the office documents a research
+// service sends.
 const QStringList DocumentTypes{QStringLiteral("doc"), QStringLiteral("docx"), QStringLiteral("rtf"),
-                                QStringLiteral("txt")};
+                                QStringLiteral("txt"), QStringLiteral("xls"),  QStringLiteral("xlsx"),
+                                QStringLiteral("ppt"), QStringLiteral("pptx")};
+
+// The length of one character (a surrogate pair counts as one) from the position on.
+qsizetype characterLength(const QString &text, qsizetype at)
+{
+    const bool pair = at + 1 < text.size() && text.at(at).isHighSurrogate() && text.at(at + 1).isLowSurrogate();
+    return pair ? 2 : 1;
+}
+
+// The longest start of the text whose name in the file system's encoding takes at most the
+// bytes given, ending on a character boundary.
+QString leftFileNameBytes(const QString &text, qsizetype maxBytes)
+{
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const qsizetype length = characterLength(text, end);
+        bytes += QFile::encodeName(text.mid(end, length)).size();
+        if (bytes > maxBytes)
+            break;
+        end += length;
+    }
+    return text.left(end);
+}
+
+// The name cut to fit MaxFileNameBytes, the extension (from the last dot) kept whole. Empty when
+// the extension alone leaves no room.
+QString fitFileName(const QString &name)
+{
+    if (QFile::encodeName(name).size() <= MaxFileNameBytes)
+        return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    const qsizetype room = MaxFileNameBytes - QFile::encodeName(extension).size();
+    if (room <= 0)
+        return {};
+    return leftFileNameBytes(name.left(name.size() - extension.size()), room) + extension;
+}
 } // namespace
 
 QString withoutOtherMarks(QString title)
@@ -55,14 +94,19 @@ QString CleanFileName(const QString &name)
     return clean;
 }
 
-QString reportFileName(const QString &title, const QString &type)
+QString downloadFileName(const QString &name)
 {
     // The whole name is cleaned, type included, so nothing from the service leads out of the
     // download folder; a name of dots only would name the folder itself or its parent.
-    const QString name = CleanFileName(title + u'.' + type);
-    if (name.isEmpty() || name.count(u'.') == name.size())
+    const QString fitting = fitFileName(CleanFileName(name));
+    if (fitting.isEmpty() || fitting.count(u'.') == fitting.size())
         return {};
-    return name;
+    return fitting;
+}
+
+QString reportFileName(const QString &title, const QString &type)
+{
+    return downloadFileName(title + u'.' + type);
 }
 
 QString downloadFolder()

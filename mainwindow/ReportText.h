@@ -33,15 +33,25 @@ QString withoutOtherMarks(QString title);
 // Removes "/", "\", '"', "?", "*", ":", "<", ">", "|" and blanks from a file name.
 QString CleanFileName(const QString &name);
 
-// The downloaded file of a report: AppPath + "download/" + the cleaned title.type. Empty when
-// the cleaned name is no file name (empty, or dots only).
+// The longest name of a downloaded file, in bytes of the file system's encoding: the file
+// system's 255, less the ".XXXXXX" that the download's temporary file beside it may add.
+constexpr qsizetype MaxFileNameBytes = 255 - 7;
+
+// The name a download is stored under: cleaned (CleanFileName), then, when longer than
+// MaxFileNameBytes, cut on a character boundary before the extension (from the last dot), which
+// stays whole. Empty when it is no file name (empty, dots only, or an extension that leaves no
+// room).
+QString downloadFileName(const QString &name);
+
+// The downloaded file of a report: AppPath + "download/" + downloadFileName(title.type). Empty
+// when that is no file name. The open and the download picture of a row both use it.
 QString reportFileName(const QString &title, const QString &type);
 QString reportFilePath(const QString &title, const QString &type);
 QString downloadFolder();
 
 // The viewer for a report file, chosen by its extension in any letter case: the PDF viewer for
-// ".pdf", the document viewer for ".doc", ".docx", ".rtf" and ".txt"; empty for any other
-// type, which no viewer is known for.
+// ".pdf", the document viewer for ".doc", ".docx", ".rtf", ".txt", ".xls", ".xlsx", ".ppt" and
+// ".pptx"; empty for any other type, which no viewer is known for.
 QString viewerProgram(const QString &filePath);
 
 // The entries of a class-list file ("writer.ini", "trade.ini"): code page 936 text, one entry

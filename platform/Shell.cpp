@@ -1,5 +1,7 @@
 #include "Shell.h"
 
+#include "LauncherWatch.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -38,9 +40,10 @@ Opener &opener()
     return current;
 }
 
+// Empty while the desktop's own start serves.
 Starter &starter()
 {
-    static Starter current = processStart;
+    static Starter current;
     return current;
 }
 
@@ -67,7 +70,19 @@ bool start(const QString &program, const QStringList &arguments, const QString &
 {
     if (program.isEmpty())
         return false;
-    return starter()(program, arguments, workingDirectory);
+    return starter() ? starter()(program, arguments, workingDirectory)
+                     : processStart(program, arguments, workingDirectory);
+}
+
+bool launch(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+            std::function<void()> onFailure)
+{
+    if (!program.isEmpty() && !starter())
+        return LauncherWatch::start(program, arguments, workingDirectory, std::move(onFailure));
+    const bool started = !program.isEmpty() && starter()(program, arguments, workingDirectory);
+    if (!started && onFailure)
+        onFailure();
+    return started;
 }
 
 void setOpener(Opener replacement)
@@ -77,7 +92,7 @@ void setOpener(Opener replacement)
 
 void setStarter(Starter replacement)
 {
-    starter() = replacement ? std::move(replacement) : Starter(processStart);
+    starter() = std::move(replacement);
 }
 
 } // namespace Shell

@@ -15,12 +15,20 @@ bool open(const QString &target);
 // when it cannot be started.
 bool start(const QString &program, const QStringList &arguments = {}, const QString &workingDirectory = {});
 
+// Starts a launcher (a program that hands a file on to another and ends) like start(), and
+// watches it: when it cannot be started, or ends with a failure soon after its start
+// (LauncherWatch), onFailure runs once, then or later from the event loop. False when it could
+// not be started.
+bool launch(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+            std::function<void()> onFailure);
+
 // The address that open() hands to the desktop: a web address keeps its scheme, anything else
 // (an absolute or relative path) is a local file.
 QUrl targetUrl(const QString &target);
 
-// What open() and start() do in the end. Tests put recorders here so that nothing is really
-// opened or started; an empty function puts the desktop's own back.
+// What open(), start() and launch() do in the end. Tests put recorders here so that nothing is
+// really opened or started (launch() then runs onFailure when the recorder answers false); an
+// empty function puts the desktop's own back.
 using Opener = std::function<bool(const QUrl &url)>;
 using Starter =
     std::function<bool(const QString &program, const QStringList &arguments, const QString &workingDirectory)>;

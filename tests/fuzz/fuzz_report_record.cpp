@@ -8,6 +8,7 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -33,6 +34,7 @@ void checkStoredPath(const QString &title, const QString &type)
     FUZZ_CHECK(!name.isEmpty());
     FUZZ_CHECK(!name.contains(u'/') && !name.contains(u'\\'));
     FUZZ_CHECK(name != QLatin1String(".") && name != QLatin1String(".."));
+    FUZZ_CHECK(QFile::encodeName(name).size() <= MaxFileNameBytes);
     FUZZ_CHECK(QDir::cleanPath(path) == path);
     FUZZ_CHECK(QDir::cleanPath(path + QStringLiteral("/..")) + u'/' == folder);
 }

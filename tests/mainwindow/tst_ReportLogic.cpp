@@ -12,6 +12,7 @@
 #include "ReportCondition.h"
 
 #include <QDateTime>
+#include <QFile>
 
 #include <algorithm>
 #include <functional>
@@ -81,6 +82,16 @@ private slots:
         QTest::newRow("empty after cleaning") << QStringLiteral("/ :") << "" << QString();
         // 0x7C ("|") as the second byte of a double-byte character must not be removed.
         QTest::newRow("trail byte like a bar") << Gbk::decode("\x81\x7C") << "pdf" << Gbk::decode("\x81\x7C") + ".pdf";
+        // Names are cut to 248 bytes (UTF-8) before the extension, on a character boundary.
+        const QString han = QStringLiteral("研");
+        QTest::newRow("long title") << han.repeated(120) << "pdf" << han.repeated(81) + ".pdf";
+        QTest::newRow("long title after a letter") << "a" + han.repeated(120) << "doc" << "a" + han.repeated(81) + ".doc";
+        const QString face = QStringLiteral("😀");
+        QTest::newRow("long title of surrogate pairs") << face.repeated(100) << "pdf" << face.repeated(61) + ".pdf";
+        QTest::newRow("at the bound") << QString(244, u'a') << "pdf" << QString(244, u'a') + ".pdf";
+        QTest::newRow("one past the bound") << QString(245, u'a') << "pdf" << QString(244, u'a') + ".pdf";
+        QTest::newRow("dots past the bound") << QString(300, u'.') << "" << QString();
+        QTest::newRow("type past the bound") << QStringLiteral("a") << QString(300, u'x') << QString();
     }
 
     void cleanFileName()
@@ -89,6 +100,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, name);
         QCOMPARE(reportFileName(title, type), name);
+        QVERIFY(QFile::encodeName(name).size() <= MaxFileNameBytes);
         TempProgramFolder folder;
         QCOMPARE(reportFilePath(title, type), name.isEmpty() ? QString() : folder.path() + "download/" + name);
     }
@@ -305,6 +317,12 @@ private slots:
         QTest::newRow("docx") << "a.Docx" << "wordview";
         QTest::newRow("rtf") << "a.rtf" << "wordview";
         QTest::newRow("last extension counts") << "a.pdf.txt" << "wordview";
+        QTest::newRow("xls") << "a.xls" << "wordview";
+        QTest::newRow("xlsx upper case") << "a.XLSX" << "wordview";
+        QTest::newRow("ppt") << "a.ppt" << "wordview";
+        QTest::newRow("pptx") << "a.pptx" << "wordview";
+        QTest::newRow("workbook with macros") << "a.xlsm" << "";
+        QTest::newRow("slides with macros") << "a.pptm" << "";
         QTest::newRow("shell script") << "a.sh" << "";
         QTest::newRow("script named like a pdf first") << "a.pdf.sh" << "";
         QTest::newRow("desktop launcher") << "a.desktop" << "";

@@ -1,4 +1,5 @@
 #include "platform/Error.h"
+#include "platform/LauncherWatch.h"
 #include "platform/NumberText.h"
 #include "platform/Shell.h"
 #include "platform/ShortDate.h"
@@ -10,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+
+#include <csignal>
 
 class UrlReceiver : public QObject
 {
@@ -31,6 +34,9 @@ private slots:
     void floatAtTheEndsOfTheRange();
     void startPassesArgumentsUnchanged();
     void startOfMissingProgramFails();
+    void launchTellsAFailingLauncher_data();
+    void launchTellsAFailingLauncher();
+    void launcherOutlivesTheQuit();
     void openPassesAddressesAndFiles();
 };
 
@@ -132,6 +138,82 @@ void TestPlatformServices::startOfMissingProgramFails()
     TempProgramFolder folder;
     QVERIFY(!Shell::start(folder.file(QStringLiteral("no-such-program"))));
     QVERIFY(!Shell::start(QString()));
+}
+
+namespace {
+
+// Writes an executable script into the folder.
+void writeScript(const TempProgramFolder &folder, const QString &name, const QByteArray &body)
+{
+    folder.writeFile(name, "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(folder.file(name), QFile::ReadOwner | QFile::ExeOwner);
+}
+
+// The launchers being watched; each goes once its launcher has ended.
+qsizetype watchedLaunchers()
+{
+    return QCoreApplication::instance()->findChildren<LauncherWatch *>().size();
+}
+
+} // namespace
+
+void TestPlatformServices::launchTellsAFailingLauncher_data()
+{
+    QTest::addColumn<QByteArray>("script");   // empty: no program at all
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("failed");
+
+    // The launcher hands the file on and ends well.
+    QTest::newRow("ends well") << QByteArray("echo \"$1\" > \"$0.ran\"") << true << false;
+    // A desktop without its opener: the launcher's shell finds no program.
+    QTest::newRow("opener not installed") << QByteArray("exec no-such-opener-program \"$1\"") << true << true;
+    QTest::newRow("fails") << QByteArray("exit 3") << true << true;
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$") << true << true;
+    QTest::newRow("no program") << QByteArray() << false << true;
+}
+
+void TestPlatformServices::launchTellsAFailingLauncher()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, started);
+    QFETCH(bool, failed);
+    TempProgramFolder folder;
+    const QString launcher = folder.file(QStringLiteral("Reader/wordview"));
+    if (!script.isEmpty())
+        writeScript(folder, QStringLiteral("Reader/wordview"), script);
+
+    int failures = 0;
+    QCOMPARE(Shell::launch(launcher, {folder.file(QStringLiteral("download/a.doc"))}, folder.path(),
+                           [&failures] { ++failures; }),
+             started);
+    // Judged once the launcher has ended.
+    QTRY_COMPARE(watchedLaunchers(), 0);
+    QCOMPARE(failures, failed ? 1 : 0);
+    if (!failed)
+        QCOMPARE(folder.recorded(QStringLiteral("Reader/wordview")), QStringList{folder.file("download/a.doc")});
+}
+
+void TestPlatformServices::launcherOutlivesTheQuit()
+{
+    // A launcher that is the viewer itself runs on: the client's quit does not end it.
+    TempProgramFolder folder;
+    writeScript(folder, QStringLiteral("viewer"), "echo $$ > \"$0.ran\"\nexec sleep 600");
+    int failures = 0;
+    QVERIFY(Shell::launch(folder.file(QStringLiteral("viewer")), {}, {}, [&failures] { ++failures; }));
+    const QStringList pid = folder.recorded(QStringLiteral("viewer"));
+    QCOMPARE(pid.size(), 1);
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(pid.first());
+    QVERIFY(QFile::exists(stat));
+
+    // What the application's end does to the watches it still owns.
+    qDeleteAll(QCoreApplication::instance()->findChildren<LauncherWatch *>());
+    QFile running(stat);
+    QVERIFY(running.open(QIODevice::ReadOnly));
+    const QByteArray fields = running.readAll();
+    const QByteArray state = fields.mid(fields.lastIndexOf(')') + 2, 1);
+    QVERIFY2(state != "Z" && state != "X", fields.constData());
+    QCOMPARE(failures, 0);
+    ::kill(pid.first().toInt(), SIGKILL);
 }
 
 void TestPlatformServices::openPassesAddressesAndFiles()
