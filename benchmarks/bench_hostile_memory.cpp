@@ -12,15 +12,14 @@
 #include "service/ShareUnit.h"
 #include "service/SoapResultReader.h"
 #include "service/SoapThread.h"
+#include "support/ChildFields.h"
 #include "support/BenchGoal.h"
 #include "support/PeakMemory.h"
 #include "support/HostileServer.h"
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QProcess>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -67,21 +66,10 @@ Measurement measure(const Case &which)
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({QStringLiteral("--client"), server.baseUrl()});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QEventLoop loop;
-    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    child.start();
-    loop.exec();
     Measurement result;
-    if (child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished();
+    const QList<QByteArray> fields = runChildForFields(child, 120000);
+    if (fields.isEmpty())
         return result;
-    }
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return result;
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     result.peak = fields.value(0).toLongLong();
     result.replyLength = fields.value(1).toLongLong();
     return result;

@@ -9,6 +9,7 @@
 
 #include "mainwindow/IndexFeedRequest.h"
 #include "mainwindow/IndexTicker.h"
+#include "support/ChildFields.h"
 #include "support/BenchGoal.h"
 #include "support/DemoService.h"
 #include "support/PeakMemory.h"
@@ -67,20 +68,9 @@ Measurement measure(const DemoService &demo, const char *mode)
     child.setProgram(QCoreApplication::applicationFilePath());
     child.setArguments({QStringLiteral("--client"), demo.baseUrl()});
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QEventLoop loop;
-    QObject::connect(&child, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&child, &QProcess::errorOccurred, &loop, &QEventLoop::quit);
-    QTimer::singleShot(120000, &loop, &QEventLoop::quit);
-    child.start();
-    loop.exec();
-    if (child.state() != QProcess::NotRunning) {
-        child.kill();
-        child.waitForFinished();
+    const QList<QByteArray> fields = runChildForFields(child, 120000);
+    if (fields.isEmpty())
         return result;
-    }
-    if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return result;
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
     result.peak = fields.value(0).toLongLong();
     result.ms = fields.value(1).toLongLong();
     result.labels = fields.value(2).toInt();
