@@ -12,13 +12,13 @@
 #include "platform/AppPath.h"
 #include "service/CodeTable.h"
 #include "support/BenchGoal.h"
+#include "support/ChildFields.h"
 #include "support/PeakMemory.h"
 #include "support/PackedRepeat.h"
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -81,13 +81,8 @@ struct Measurement
 
 Measurement measure(int index)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--case"), QString::number(index)});
     Measurement m;
-    if (!child.waitForFinished(300000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-        return m;
-    const QList<QByteArray> fields = child.readAllStandardOutput().trimmed().split(' ');
+    const QList<QByteArray> fields = runSelfForFields({QStringLiteral("--case"), QString::number(index)}, 300000);
     if (fields.size() != 5)
         return m;
     m.finished = true;

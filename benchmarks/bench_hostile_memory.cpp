@@ -12,14 +12,13 @@
 #include "service/ShareUnit.h"
 #include "service/SoapResultReader.h"
 #include "service/SoapThread.h"
-#include "support/ChildFields.h"
 #include "support/BenchGoal.h"
+#include "support/ChildFields.h"
 #include "support/PeakMemory.h"
 #include "support/HostileServer.h"
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,12 +61,8 @@ Measurement measure(const Case &which)
 {
     HostileServer server(which.answer);
     server.setResultBytes(BigResultBytes);
-    QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QStringLiteral("--client"), server.baseUrl()});
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     Measurement result;
-    const QList<QByteArray> fields = runChildForFields(child, 120000);
+    const QList<QByteArray> fields = runSelfForFields({QStringLiteral("--client"), server.baseUrl()}, 120000);
     if (fields.isEmpty())
         return result;
     result.peak = fields.value(0).toLongLong();

@@ -9,8 +9,8 @@
 
 #include "mainwindow/IndexFeedRequest.h"
 #include "mainwindow/IndexTicker.h"
-#include "support/ChildFields.h"
 #include "support/BenchGoal.h"
+#include "support/ChildFields.h"
 #include "support/DemoService.h"
 #include "support/PeakMemory.h"
 #include "support/TempProgramFolder.h"
@@ -18,8 +18,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,11 +62,7 @@ Measurement measure(const DemoService &demo, const char *mode)
     Measurement result;
     if (demo.get(QStringLiteral("/demo/feed?mode=") + QLatin1String(mode)).isEmpty())
         return result;
-    QProcess child;
-    child.setProgram(QCoreApplication::applicationFilePath());
-    child.setArguments({QStringLiteral("--client"), demo.baseUrl()});
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QList<QByteArray> fields = runChildForFields(child, 120000);
+    const QList<QByteArray> fields = runSelfForFields({QStringLiteral("--client"), demo.baseUrl()}, 120000);
     if (fields.isEmpty())
         return result;
     result.peak = fields.value(0).toLongLong();
