@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,6 +32,7 @@ private slots:
     void pauseAndPlay();
     void entryThatCannotPlayIsSkipped();
     void unreachablePlaylist();
+    void longServerReasonStaysInTheBar();
     void closedWhilePlaying();
 
 private:
@@ -133,6 +136,34 @@ void TvFormTest::unreachablePlaylist()
     QVERIFY(waitUntil([&] { return window->StatusLabel->text().startsWith(QStringLiteral("无法连接")); }));
     QCOMPARE(window->playlist()->player()->playbackState(), QMediaPlayer::StoppedState);
     QVERIFY(window->playlist()->entries().isEmpty());
+}
+
+// A playlist host that fails with a reason of thousands of characters: the status shows it cut,
+// as plain text, and the bar keeps the width of the window.
+void TvFormTest::longServerReasonStaysInTheBar()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QByteArray reason = "<b>" + QByteArray(4000, 'x') + "</b>";
+    connect(&server, &QTcpServer::newConnection, &server, [&server, reason] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, reason] {
+            socket->readAll();
+            socket->write("HTTP/1.1 502 " + reason + "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            socket->disconnectFromHost();
+        });
+    });
+    const int width = m_page->width();
+    const QString address = QStringLiteral("http://127.0.0.1:%1/playlist.asx").arg(server.serverPort());
+    TTvForm *window = TTvForm::showIn(m_site, address);
+    QVERIFY(waitUntil([&] { return window->StatusLabel->text().startsWith(QStringLiteral("无法连接")); }));
+    const QString shown = window->StatusLabel->text();
+    QVERIFY2(shown.size() <= 255, qPrintable(QString::number(shown.size())));
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QCOMPARE(window->StatusLabel->textFormat(), Qt::PlainText);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_page->width(), width);
+    QVERIFY(window->StatusLabel->geometry().right() < window->width());
 }
 
 void TvFormTest::closedWhilePlaying()
