@@ -21,11 +21,11 @@ QPointer<TWebForm> WebForm;
 
 namespace {
 
-// The engine reports schemes in lower case, links taken from the page keep them as written;
-// QUrl compares schemes and hosts without regard to case, paths exactly.
 // The widest a page's prompt lays out its question.
 constexpr int PromptTextWidth = 480;
 
+// The engine reports schemes in lower case, links taken from the page keep them as written;
+// QUrl compares schemes and hosts without regard to case, paths exactly.
 const QUrl RegisteredLink(QStringLiteral("Plindor://regok/"));
 const QUrl ProfileSavedLink(QStringLiteral("Plindor://modifyok/"));
 

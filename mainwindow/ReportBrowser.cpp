@@ -291,13 +291,10 @@ void ReportBrowser::setPageListFromReply(const QString &page, const QString &pag
 
 void ReportBrowser::fitFigureColumns(int kind)
 {
-    if (kind == 1 || kind == 5) {
-        // The code is the first cell, beside the row's pictures.
+    // In the lists of one stock's reports the code is the first cell, beside the row's pictures.
+    if (kind == 1 || kind == 5)
         WholeCells::fitColumn(ContentList, 0, WholeCells::ShortCodes + WholeCells::FullCodes, true);
-        WholeCells::fitColumn(ContentList, 1, WholeCells::Dates);
-    } else {
-        WholeCells::fitColumn(ContentList, 1, WholeCells::Dates);
-    }
+    WholeCells::fitColumn(ContentList, 1, WholeCells::Dates);
 }
 
 QTreeWidgetItem *ReportBrowser::makeReportRow(int kind, const ReportRecord &record) const

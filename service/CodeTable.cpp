@@ -144,8 +144,9 @@ bool LoadsAsCodeTable(const QByteArray &bytes)
     TarrayRecord table;
     if (!fillTable(rows, table))
         return false;
-    // A table without a single stock row (empty, or rows of separators only) is no table.
-    return std::any_of(rows.cbegin(), rows.cend(), [](const QString &row) { return !SplitFields(row).isEmpty(); });
+    // A table without a single stock row (empty, or rows of separators only) is no table; the
+    // rows without fields are the records left empty.
+    return std::any_of(table.cbegin(), table.cend(), [](const TCodeRecord &record) { return !record.code.isEmpty(); });
 }
 
 bool StoreCodeTableReply(const QString &path, const QString &reply)

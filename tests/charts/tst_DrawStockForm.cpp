@@ -92,20 +92,10 @@ QPair<int, int> inkColumns(const QImage &image, const QRect &area)
     return {first, last};
 }
 
-// The ink of a text drawn alone on black, left-aligned: its width in columns.
+// The ink of a text drawn alone: its width in columns.
 int inkWidthAlone(const QString &text, const QFont &font)
 {
-    const QFontMetrics metrics(font);
-    QImage alone(metrics.horizontalAdvance(text) + 20, metrics.height() + 4, QImage::Format_RGB32);
-    alone.fill(Qt::black);
-    {
-        QPainter painter(&alone);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
-        painter.drawText(alone.rect().adjusted(10, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
-    }
-    const auto [first, last] = inkColumns(alone, alone.rect());
-    return first < 0 ? 0 : last - first + 1;
+    return GlyphInk::alone(text, font).width();
 }
 
 // The minute chart of a day up to 11:29 (two hours of minutes) around the previous close.

@@ -84,20 +84,27 @@ const FigureColumns &figuresOf(const QString &list)
     return figures.find(list).value();
 }
 
-// The option the view hands its delegate for a cell.
-QStyleOptionViewItem cellOption(const QTreeWidget *list, int column, int height)
+// The option a view hands its delegate for an item, before the item's own place and state.
+QStyleOptionViewItem viewItemOption(const QAbstractItemView *view)
 {
     QStyleOptionViewItem option;
-    option.initFrom(list->viewport());
-    option.widget = list;
-    option.font = list->font();
-    option.fontMetrics = list->fontMetrics();
+    option.initFrom(view->viewport());
+    option.widget = view;
+    option.font = view->font();
+    option.fontMetrics = view->fontMetrics();
     option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     option.decorationPosition = QStyleOptionViewItem::Left;
     option.decorationAlignment = Qt::AlignCenter;
-    option.textElideMode = list->textElideMode();
-    const int small = list->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, list);
-    option.decorationSize = list->iconSize().isValid() ? list->iconSize() : QSize(small, small);
+    option.textElideMode = view->textElideMode();
+    const int small = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
+    option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
+    return option;
+}
+
+// The option the view hands its delegate for a cell.
+QStyleOptionViewItem cellOption(const QTreeWidget *list, int column, int height)
+{
+    QStyleOptionViewItem option = viewItemOption(list);
     option.rect = QRect(0, 0, list->columnWidth(column), height);
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Selected);
     return option;
@@ -496,14 +503,7 @@ void ReadableListsTest::suggestionScrollBarLeavesLinesWhole()
     QStringList cut;
     for (int i = 0; i < list->count(); ++i) {
         const QModelIndex index = list->model()->index(i, 0);
-        QStyleOptionViewItem option;
-        option.initFrom(list->viewport());
-        option.widget = list;
-        option.font = list->font();
-        option.fontMetrics = list->fontMetrics();
-        option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        option.textElideMode = list->textElideMode();
-        const int needed = list->itemDelegateForIndex(index)->sizeHint(option, index).width();
+        const int needed = list->itemDelegateForIndex(index)->sizeHint(viewItemOption(list), index).width();
         if (needed > lines.width())
             cut.append(QStringLiteral("\"%1\" needs %2 px of %3").arg(list->item(i)->text()).arg(needed).arg(lines.width()));
     }
