@@ -79,7 +79,7 @@ void TMainForm::setupPages()
     centralWidget()->layout()->addWidget(FunTabs);
     static_cast<QVBoxLayout *>(centralWidget()->layout())->setStretchFactor(FunTabs, 1);
 
-    auto siteOf = [this](QWidget *page, const QString &siteName) {
+    auto siteOf = [](QWidget *page, const QString &siteName) {
         auto *site = new QWidget(page);
         site->setObjectName(siteName);
         plainVBox(site);
