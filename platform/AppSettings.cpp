@@ -5,6 +5,7 @@
 #include "ProfileIni.h"
 
 #include <QHash>
+#include <QList>
 #include <QMutex>
 #include <QPair>
 
@@ -17,44 +18,47 @@ QString settingsFile()
 
 namespace {
 
-// The settings are read for every service request: the values read are kept until this
-// process writes a profile file or reads the settings of another folder. (The installation's
-// settings are not changed by other programs while the client runs.)
-struct CacheState
+// The key that scrambled every stored password so far; it stands for an empty setting too,
+// since an empty key would scramble nothing.
+const QByteArray FallbackScramblerKey = QByteArrayLiteral("wump");
+
+// settings.ini as the first use of a setting found it: every setting of the run comes from that
+// one read, so a key first used late cannot pick up an edit made meanwhile. It is read again only
+// after this process writes a profile file or reads the settings of another folder. The values
+// looked up are kept too, since the service host is asked for at every request.
+struct Snapshot
 {
     QString path;
     quint64 writes = 0;
-
-    bool operator==(const CacheState &other) const { return path == other.path && writes == other.writes; }
+    bool taken = false;
+    QList<QByteArray> lines;
+    QHash<QPair<QByteArray, QByteArray>, QByteArray> values;   // (key, default) -> value
 };
 
-QMutex g_cacheLock;
-CacheState g_cachedState;
-QHash<QPair<QString, QString>, QString> g_cachedValues;   // (key, default) -> value
+QMutex g_snapshotLock;
+Snapshot g_snapshot;
+
+QByteArray settingBytes(const QByteArray &key, const QByteArray &defaultValue)
+{
+    const QString file = settingsFile();
+    const quint64 writes = ProfileIni::writeCount();
+    const QMutexLocker locker(&g_snapshotLock);
+    if (!g_snapshot.taken || g_snapshot.path != file || g_snapshot.writes != writes)
+        g_snapshot = Snapshot{file, writes, true, ProfileIni::readLines(file), {}};
+    const QPair<QByteArray, QByteArray> entry(key, defaultValue);
+    const auto known = g_snapshot.values.constFind(entry);
+    if (known != g_snapshot.values.constEnd())
+        return known.value();
+    const QByteArray read = ProfileIni::readBytes(g_snapshot.lines, "settings", key, defaultValue);
+    g_snapshot.values.insert(entry, read);
+    return read;
+}
 
 } // namespace
 
 QString value(const QString &key, const QString &defaultValue)
 {
-    const QString file = settingsFile();
-    const CacheState state{file, ProfileIni::writeCount()};
-    const QPair<QString, QString> entry(key, defaultValue);
-    {
-        const QMutexLocker locker(&g_cacheLock);
-        if (state == g_cachedState) {
-            const auto it = g_cachedValues.constFind(entry);
-            if (it != g_cachedValues.constEnd())
-                return it.value();
-        } else {
-            g_cachedState = state;
-            g_cachedValues.clear();
-        }
-    }
-    const QString read = ProfileIni::read(file, QStringLiteral("settings"), key, defaultValue);
-    const QMutexLocker locker(&g_cacheLock);
-    if (state == g_cachedState)
-        g_cachedValues.insert(entry, read);
-    return read;
+    return Gbk::decode(settingBytes(Gbk::encode(key), Gbk::encode(defaultValue)));
 }
 
 QString serviceHost()
@@ -75,7 +79,8 @@ QString quoteFeedHost()
 
 QByteArray scramblerKey()
 {
-    return ProfileIni::readBytes(settingsFile(), "settings", "scramblerkey", "wump");
+    const QByteArray key = settingBytes("scramblerkey", FallbackScramblerKey);
+    return key.isEmpty() ? FallbackScramblerKey : key;
 }
 
 } // namespace AppSettings

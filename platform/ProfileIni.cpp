@@ -82,11 +82,21 @@ QByteArray unquote(const QByteArray &raw)
 
 } // namespace
 
+QList<QByteArray> readLines(const QString &file)
+{
+    bool exists = false;
+    return fileLines(file, &exists);
+}
+
 QByteArray readBytes(const QString &file, const QByteArray &section, const QByteArray &key,
                      const QByteArray &defaultValue)
 {
-    bool exists = false;
-    const QList<QByteArray> lines = fileLines(file, &exists);
+    return readBytes(readLines(file), section, key, defaultValue);
+}
+
+QByteArray readBytes(const QList<QByteArray> &lines, const QByteArray &section, const QByteArray &key,
+                     const QByteArray &defaultValue)
+{
     bool inSection = false;
     for (const QByteArray &line : lines) {
         const QByteArray name = sectionOf(line);

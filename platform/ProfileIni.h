@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -12,7 +13,8 @@
 //   quotes ('' or ""), and at most 2047 bytes of it;
 // - values are bytes (code page 936 text, or the raw scrambled password) stored as they are;
 // - a write creates the file, section or key as needed and throws Error when refused.
-// Each call reads (and a write rewrites) the file anew; nothing is cached.
+// Each call that names a file reads (and a write rewrites) it anew; nothing is cached. A reader
+// that wants several values of one state of a file reads its lines once and looks them up.
 namespace ProfileIni {
 
 // How many writes this process has made, so that a reader that keeps values can tell that
@@ -22,6 +24,11 @@ quint64 writeCount();
 inline constexpr int MaxValueBytes = 2047;
 
 QByteArray readBytes(const QString &file, const QByteArray &section, const QByteArray &key,
+                     const QByteArray &defaultValue);
+// The file's lines as one read finds them (none when it cannot be read), and a value looked up
+// in them with the rules above.
+QList<QByteArray> readLines(const QString &file);
+QByteArray readBytes(const QList<QByteArray> &lines, const QByteArray &section, const QByteArray &key,
                      const QByteArray &defaultValue);
 void writeBytes(const QString &file, const QByteArray &section, const QByteArray &key,
                 const QByteArray &value);

@@ -11,16 +11,10 @@
 
 namespace {
 
-// The key that scrambled every stored password so far; used when the setting is empty too,
-// since an empty key would scramble nothing.
-const QByteArray FallbackScramblerKey = QByteArrayLiteral("wump");
-
 QByteArray scramble(const QByteArray &text, QByteArray key)
 {
     if (key.isEmpty())
         key = AppSettings::scramblerKey();
-    if (key.isEmpty())
-        key = FallbackScramblerKey;
     QByteArray result(text.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         result[i] = static_cast<char>(text.at(i) ^ key.at(i % key.size()));
