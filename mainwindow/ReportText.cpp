@@ -46,7 +46,8 @@ QString leftFileNameBytes(const QString &text, qsizetype maxBytes)
 }
 
 // The name cut to fit MaxFileNameBytes, the extension (from the last dot) kept whole. Empty when
-// the extension alone leaves no room.
+// the extension leaves no room for the first character before it: the extension alone would
+// name a hidden file.
 QString fitFileName(const QString &name)
 {
     if (QFile::encodeName(name).size() <= MaxFileNameBytes)
@@ -54,9 +55,8 @@ QString fitFileName(const QString &name)
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension = dot < 0 ? QString() : name.mid(dot);
     const qsizetype room = MaxFileNameBytes - QFile::encodeName(extension).size();
-    if (room <= 0)
-        return {};
-    return leftFileNameBytes(name.left(name.size() - extension.size()), room) + extension;
+    const QString stem = leftFileNameBytes(name.left(name.size() - extension.size()), room);
+    return stem.isEmpty() ? QString() : stem + extension;
 }
 } // namespace
 

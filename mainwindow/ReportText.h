@@ -40,7 +40,7 @@ constexpr qsizetype MaxFileNameBytes = 255 - 7;
 // The name a download is stored under: cleaned (CleanFileName), then, when longer than
 // MaxFileNameBytes, cut on a character boundary before the extension (from the last dot), which
 // stays whole. Empty when it is no file name (empty, dots only, or an extension that leaves no
-// room).
+// room for the first character before it).
 QString downloadFileName(const QString &name);
 
 // The downloaded file of a report: AppPath + "download/" + downloadFileName(title.type). Empty

@@ -92,6 +92,13 @@ private slots:
         QTest::newRow("one past the bound") << QString(245, u'a') << "pdf" << QString(244, u'a') + ".pdf";
         QTest::newRow("dots past the bound") << QString(300, u'.') << "" << QString();
         QTest::newRow("type past the bound") << QStringLiteral("a") << QString(300, u'x') << QString();
+        // A type that leaves room for less than the title's first character would leave a name
+        // of the extension alone, a hidden file: no file, as for a type too long.
+        QTest::newRow("type leaves less than a character") << han << QString(245, u'x') << QString();
+        QTest::newRow("type leaves less than a character of a longer title")
+            << han.repeated(3) << QString(245, u'x') << QString();
+        QTest::newRow("type leaves one character") << han.repeated(2) << QString(244, u'x')
+                                                  << han + '.' + QString(244, u'x');
     }
 
     void cleanFileName()
