@@ -1,7 +1,6 @@
 #include "AppSettings.h"
 
 #include "AppPath.h"
-#include "Gbk.h"
 #include "ProfileIni.h"
 
 #include <QHash>
@@ -32,33 +31,35 @@ struct Snapshot
     quint64 writes = 0;
     bool taken = false;
     QList<QByteArray> lines;
-    QHash<QPair<QByteArray, QByteArray>, QByteArray> values;   // (key, default) -> value
+    QHash<QPair<QString, QString>, QString> values;   // (key, default) -> value
 };
 
 QMutex g_snapshotLock;
 Snapshot g_snapshot;
 
-QByteArray settingBytes(const QByteArray &key, const QByteArray &defaultValue)
+// The snapshot of this run, taken now when there is none yet. Called with g_snapshotLock held.
+Snapshot &currentSnapshot()
 {
     const QString file = settingsFile();
     const quint64 writes = ProfileIni::writeCount();
-    const QMutexLocker locker(&g_snapshotLock);
     if (!g_snapshot.taken || g_snapshot.path != file || g_snapshot.writes != writes)
         g_snapshot = Snapshot{file, writes, true, ProfileIni::readLines(file), {}};
-    const QPair<QByteArray, QByteArray> entry(key, defaultValue);
-    const auto known = g_snapshot.values.constFind(entry);
-    if (known != g_snapshot.values.constEnd())
-        return known.value();
-    const QByteArray read = ProfileIni::readBytes(g_snapshot.lines, "settings", key, defaultValue);
-    g_snapshot.values.insert(entry, read);
-    return read;
+    return g_snapshot;
 }
 
 } // namespace
 
 QString value(const QString &key, const QString &defaultValue)
 {
-    return Gbk::decode(settingBytes(Gbk::encode(key), Gbk::encode(defaultValue)));
+    const QMutexLocker locker(&g_snapshotLock);
+    Snapshot &snapshot = currentSnapshot();
+    const QPair<QString, QString> entry(key, defaultValue);
+    const auto known = snapshot.values.constFind(entry);
+    if (known != snapshot.values.constEnd())
+        return known.value();
+    const QString read = ProfileIni::read(snapshot.lines, QStringLiteral("settings"), key, defaultValue);
+    snapshot.values.insert(entry, read);
+    return read;
 }
 
 QString serviceHost()
@@ -79,7 +80,10 @@ QString quoteFeedHost()
 
 QByteArray scramblerKey()
 {
-    const QByteArray key = settingBytes("scramblerkey", FallbackScramblerKey);
+    // Bytes as they stand in the file: the key scrambles bytes, not text.
+    const QMutexLocker locker(&g_snapshotLock);
+    const QByteArray key = ProfileIni::readBytes(currentSnapshot().lines, "settings", "scramblerkey",
+                                                 FallbackScramblerKey);
     return key.isEmpty() ? FallbackScramblerKey : key;
 }
 

@@ -179,7 +179,13 @@ void writeBytes(const QString &file, const QByteArray &section, const QByteArray
 
 QString read(const QString &file, const QString &section, const QString &key, const QString &defaultValue)
 {
-    return Gbk::decode(readBytes(file, Gbk::encode(section), Gbk::encode(key), Gbk::encode(defaultValue)));
+    return read(readLines(file), section, key, defaultValue);
+}
+
+QString read(const QList<QByteArray> &lines, const QString &section, const QString &key,
+             const QString &defaultValue)
+{
+    return Gbk::decode(readBytes(lines, Gbk::encode(section), Gbk::encode(key), Gbk::encode(defaultValue)));
 }
 
 void write(const QString &file, const QString &section, const QString &key, const QString &value)

@@ -36,5 +36,7 @@ void writeBytes(const QString &file, const QByteArray &section, const QByteArray
 // The same with code page 936 text.
 QString read(const QString &file, const QString &section, const QString &key, const QString &defaultValue);
 void write(const QString &file, const QString &section, const QString &key, const QString &value);
+QString read(const QList<QByteArray> &lines, const QString &section, const QString &key,
+             const QString &defaultValue);
 
 } // namespace ProfileIni
