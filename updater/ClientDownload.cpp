@@ -137,7 +137,8 @@ void ClientDownload::onReplyFinished()
     emit finished(true);
 }
 
-// Counts the bytes of each window in turn, so a trickle fails within two windows of its start.
+// Counts the bytes of each window in turn: a host silent or trickling from the start fails at the
+// end of the first window, a transfer that stalls later within two windows of the stall.
 void ClientDownload::checkRate()
 {
     const qint64 inWindow = m_received - m_receivedAtWindowStart;
