@@ -239,6 +239,8 @@ bool ServiceWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString 
     dialog.setLabelText(fittedPageText(msg, QApplication::font("QLabel")));
     if (auto *label = dialog.findChild<QLabel *>()) {
         label->setTextFormat(Qt::PlainText);
+        // A skin's font may measure a line a little wider than the application's: it wraps.
+        label->setWordWrap(true);
         label->setMaximumWidth(PageTextWidth);
     }
     dialog.setTextValue(defaultValue);
