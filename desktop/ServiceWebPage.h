@@ -17,6 +17,11 @@
 // and image-map areas as they are written: a small script in an isolated world cancels the
 // click and hands the written address over. Navigations that a page script starts reach the filter in the
 // engine's form.
+//
+// The boxes that a page opens (alert, confirm, prompt) are the client's own: captioned with the
+// application's title, the page's text shown as written (never as markup), cut to a message
+// box's length and broken into a few lines of bounded width, so that no page text, however
+// long, lays out a box larger than the screen.
 class ServiceWebPage : public QWebEnginePage
 {
     Q_OBJECT
@@ -39,11 +44,16 @@ protected:
     bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override;
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString &message,
                                   int lineNumber, const QString &sourceId) override;
+    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override;
+    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
+                          QString *result) override;
 
 private:
     void installSignalSchemeHandlers();
     void installLinkScript();
     bool signalScheme(const QString &scheme) const;
+    QWidget *boxOwner() const;
 
     NavigationFilter m_filter;
     QString m_token;   // marks the link script's messages, unknown to the page's own scripts

@@ -3,13 +3,7 @@
 #include "ServiceWebPage.h"
 
 #include "desktop/MessageBox.h"
-#include "desktop/WindowOwners.h"
-#include "service/appserver.h"
 
-#include <QAbstractButton>
-#include <QInputDialog>
-#include <QLabel>
-#include <QMessageBox>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTimer>
@@ -21,69 +15,10 @@ QPointer<TWebForm> WebForm;
 
 namespace {
 
-// The widest a page's prompt lays out its question.
-constexpr int PromptTextWidth = 480;
-
 // The engine reports schemes in lower case, links taken from the page keep them as written;
 // QUrl compares schemes and hosts without regard to case, paths exactly.
 const QUrl RegisteredLink(QStringLiteral("Plindor://regok/"));
 const QUrl ProfileSavedLink(QStringLiteral("Plindor://modifyok/"));
-
-// The boxes that a page of this window opens (alert, confirm, prompt) carry the application's
-// title in place of the browser's own, and the client's button texts.
-class TitledDialogsPage : public ServiceWebPage
-{
-public:
-    using ServiceWebPage::ServiceWebPage;
-
-protected:
-    void javaScriptAlert(const QUrl &securityOrigin, const QString &msg) override
-    {
-        Q_UNUSED(securityOrigin)
-        runBox(QMessageBox::Warning, msg, QMessageBox::Ok);
-    }
-
-    bool javaScriptConfirm(const QUrl &securityOrigin, const QString &msg) override
-    {
-        Q_UNUSED(securityOrigin)
-        return runBox(QMessageBox::Question, msg, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
-    }
-
-    bool javaScriptPrompt(const QUrl &securityOrigin, const QString &msg, const QString &defaultValue,
-                          QString *result) override
-    {
-        Q_UNUSED(securityOrigin)
-        QInputDialog dialog(ownerWidget());
-        dialog.setWindowTitle(applicationTitle());
-        // The page's question is shown as a message box shows text: cut, plain and wrapped
-        // within a width that a word without breaks cannot stretch.
-        dialog.setLabelText(BoundedText(msg, MessageBox::MaxTextLength));
-        if (auto *label = dialog.findChild<QLabel *>()) {
-            label->setTextFormat(Qt::PlainText);
-            label->setWordWrap(true);
-            label->setMaximumWidth(PromptTextWidth);
-        }
-        dialog.setTextValue(defaultValue);
-        dialog.setOkButtonText(QStringLiteral("确定"));
-        dialog.setCancelButtonText(QStringLiteral("取消"));
-        if (dialog.exec() != QDialog::Accepted)
-            return false;
-        if (result)
-            *result = dialog.textValue();
-        return true;
-    }
-
-private:
-    QWidget *ownerWidget() const { return qobject_cast<QWidget *>(parent()); }
-
-    // The page's text is shown as it is, never as markup, in the client's one message box.
-    QMessageBox::StandardButton runBox(QMessageBox::Icon icon, const QString &text,
-                                       QMessageBox::StandardButtons buttons) const
-    {
-        return MessageBox::ask(ownerWidget(), icon, applicationTitle(), text, buttons,
-                               QMessageBox::Ok);
-    }
-};
 
 } // namespace
 
@@ -96,7 +31,7 @@ TWebForm::TWebForm(QWidget *parent)
     WebBrowser = new QWebEngineView(this);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
     WebBrowser->setContextMenuPolicy(Qt::NoContextMenu);
-    auto *page = new TitledDialogsPage(WebBrowser);
+    auto *page = new ServiceWebPage(WebBrowser);
     page->setNavigationFilter([this](const QString &address) {
         const QUrl url(address);
         if (url != RegisteredLink && url != ProfileSavedLink)

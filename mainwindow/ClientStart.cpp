@@ -20,7 +20,9 @@ void prepare()
     // surface through OpenGL on every repaint, for good, so that each blink of a caret costs a
     // full-window composition (a few percent of a core on a plain X display). Drawn by the
     // software scene graph, a web view is one more raster child, and a blink repaints the caret
-    // alone. The pages themselves are rendered by the browser engine either way.
+    // alone. The pages are still rendered by the browser engine, with one loss: under the
+    // software scene graph a page gets no WebGL context (a canvas asked for "webgl" gives
+    // null), so what a page draws with WebGL alone is not shown.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     // The browser reports the signal links of the service's pages only for schemes known
     // before the application object exists.
