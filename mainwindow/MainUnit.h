@@ -84,7 +84,6 @@ public:
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
-    void CmdButton54Click();
 
     // Timers.
     void CMTimerTimer();

@@ -52,12 +52,6 @@ public:
     void industryReportProcc();
     void organAnalyseReportProcc();
 
-    // Rating sections 买入, 观望, 卖出, 申购.
-    void bsSkinButtonsBar1Sections0Click();
-    void bsSkinButtonsBar1Sections1Click();
-    void bsSkinButtonsBar1Sections2Click();
-    void bsSkinButtonsBar1Sections3Click();
-
     void ClassListClick();
     void filterListClick();
     void showfilterButtonClick();

@@ -163,11 +163,3 @@ bool StoreCodeTableReply(const QString &path, const QString &reply)
     QSaveFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(table) == table.size() && out.commit();
 }
-
-QString GetShortPath(const QString &path)
-{
-    // Linux has no short names: the viewers take the path itself.
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return {};
-    return path;
-}

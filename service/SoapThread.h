@@ -54,8 +54,6 @@ public:
 
     // Runs the request on the worker; ended is called on the worker when the request ends.
     void perform(const std::shared_ptr<TSoapRequest> &request, std::function<void()> ended);
-    // Blocks until the request the worker runs now (if any) has ended.
-    void waitForRequest() const;
     // Stops the request the worker runs now (if any): its transfer is cut off and it ends
     // with an empty reply. Main thread.
     void abortRequest();

@@ -120,7 +120,6 @@ void TestChartUtils::formatValue()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(FormatValue(decimals, showZero, plusSign, value), text);
-    QCOMPARE(DecimalFormat(decimals), QStringLiteral("%.%1f").arg(decimals));
 }
 
 void TestChartUtils::fontsAndCellText()
