@@ -138,13 +138,14 @@ bool IsDoubleByteText(const QString &text)
 void DrawCellText(TCanvas &canvas, const QRect &rect, const QString &text, TColor fontColor,
                   TColor brushColor, int hAlign, int vAlign, bool transparent)
 {
-    const int height = canvas.Font.Height;
-    struct RestoreHeight
+    // The font is the caller's again afterwards: the bold decimal style, the smaller decimals
+    // and the font chosen for the text end with the cell.
+    struct RestoreFont
     {
         TCanvas &canvas;
-        int height;
-        ~RestoreHeight() { canvas.Font.Height = height; }
-    } restore{canvas, height};
+        const TFont font;
+        ~RestoreFont() { canvas.Font = font; }
+    } restore{canvas, canvas.Font};
 
     canvas.Font.Color = fontColor;
     canvas.Brush.Color = brushColor;

@@ -69,6 +69,8 @@ QString FormatValue(int decimals, bool showZero, bool plusSign, long double valu
 unsigned TextFlags(int hAlign, int vAlign);
 // True when the text draws in the double-byte font (a code page 936 lead byte before its end).
 bool IsDoubleByteText(const QString &text);
+// Fills the cell (unless transparent) and draws the text in the font its bytes need (the decimal style for a
+// single-byte text while DecimalUnderline holds); the canvas's font is left as it was found.
 void DrawCellText(TCanvas &canvas, const QRect &rect, const QString &text, TColor fontColor,
                   TColor brushColor, int hAlign, int vAlign, bool transparent);
 void DrawDecimalsLeft(TCanvas &canvas, const QRect &rect, const QString &text, TColor fontColor,
