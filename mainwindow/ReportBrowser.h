@@ -57,10 +57,10 @@ public:
     void showfilterButtonClick();
     void SearchButtonClick();
 
-    // Pager: 上一页, 下一页, 跳转.
-    void bsSkinButton4Click();
-    void bsSkinButton5Click();
-    void bsSkinButton6Click();
+    // The pager's buttons.
+    void bsSkinButton4Click();   // "上一页"
+    void bsSkinButton5Click();   // "下一页"
+    void bsSkinButton6Click();   // "跳转": the page in the page box
 
     // Search row.
     QLineEdit *SearchKey = nullptr;
