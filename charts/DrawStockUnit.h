@@ -92,9 +92,9 @@ public:
     // only while the window shows. Asked for during a refresh's wait, it runs once after it.
     // Lets a day reply that cannot be read reach the caller (as Error).
     void RefreshTimerTimer();
-    virtual void KShowClick();
-    virtual void TkShowClick();
-    void TabSheet2Show();
+    virtual void KShowClick();    // the label "K线图": the day chart's page
+    virtual void TkShowClick();   // the label "分时图": the minute chart's page
+    void TabSheet2Show();         // the minute chart's page ("分时图") shows: a refresh
     // The read-out of the minute chart over the record the cursor snapped to.
     void ChartTool1Change(int ValueIndex, double YValue);
     // Opens the company-file page `tag` (1 to 16) of the shown stock.

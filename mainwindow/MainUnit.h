@@ -184,13 +184,13 @@ public:
     void technologyRssProcc();
     void playRssProcc();
     void sportsRssProcc();
-    // History dates of the dated pages.
-    void bsSkinDateEdit1Change();
-    void bsSkinDateEdit2Change();
-    void bsSkinDateEdit3Change();
-    void bsSkinDateEdit4Change();
-    void bsSkinDateEdit5Change();
-    void bsSkinDateEdit6Change();
+    // History dates of the dated pages: the page of the date chosen.
+    void bsSkinDateEdit1Change();   // today's notice ("今日提示")
+    void bsSkinDateEdit2Change();   // the four papers ("四大报摘")
+    void bsSkinDateEdit3Change();   // the week's notes ("一周备忘")
+    void bsSkinDateEdit4Change();   // the order list ("龙虎榜")
+    void bsSkinDateEdit5Change();   // the new shares ("新股攻略")
+    void bsSkinDateEdit6Change();   // the trading help ("操盘必读")
     // The video page plays the playlist at the address.
     void showTvProcc(const QString &address);
     // The modal profile page.
