@@ -1,7 +1,7 @@
 // The heap a chart window holds for its stock, counted by the allocator itself (every malloc,
 // realloc and free of the process, Qt's containers included), and its peak while the stock is
-// reloaded, refreshed (a day reply through the real request thread, then the reload, as every
-// day refresh does) or another one is opened.
+// reloaded, refreshed (the window's own refresh: the quote and a day reply through the real
+// request thread, then the day file read again) or another one is opened.
 //
 // Goal: an open stock of 1,000,000 day records holds at most 1.1 x (its day file + its eleven
 // indicator arrays), and reloading or refreshing it, or opening another stock of that size,
@@ -177,12 +177,13 @@ QByteArray dayReply()
     return ZipString(Gbk::encode(rows.join(u'^')), true);
 }
 
-// A day refresh as the window runs it: the day loader's request and merge, then the reload.
-bool refresh(TDrawStockForm &form, const QString &code)
+// A refresh as the window's timer runs it on the day page; true when the day reply was taken
+// in (the stock holds more records afterwards).
+bool refresh(TDrawStockForm &form)
 {
-    const bool taken = LoadKData(form, code, QStringLiteral("day"));
-    form.LoadStock(code);
-    return taken;
+    const int before = form.State().Count();
+    form.RefreshTimerTimer();
+    return form.State().Count() > before;
 }
 
 } // namespace
@@ -210,6 +211,8 @@ int main(int argc, char **argv)
     // chart starts empty.
     TDrawStockForm form;
     form.resize(1200, 700);
+    // A refresh asks only while the window shows.
+    form.show();
     // The request thread and what it keeps for the life of the process, set up by a first call.
     LoadQuote(form, form.State().FCode);
     const long long empty = live();
@@ -227,7 +230,7 @@ int main(int argc, char **argv)
     allMet &= report("peak while reloading it", peak() - empty, BigRecords);
 
     restartPeak();
-    const bool bigTaken = refresh(form, QStringLiteral("SH600100"));
+    const bool bigTaken = refresh(form);
     allMet &= report("peak while refreshing it", peak() - empty, BigRecords);
     std::printf("  (its reply was %s)\n", bigTaken ? "taken in" : "refused: more records held than a reply is taken into");
 
@@ -241,7 +244,7 @@ int main(int argc, char **argv)
     const QString bound = QStringLiteral("SH600103");
     form.LoadStock(bound);
     restartPeak();
-    const bool boundTaken = refresh(form, bound);
+    const bool boundTaken = refresh(form);
     if (!boundTaken || form.State().Count() != BoundRecords + NewDays) {
         std::fprintf(stderr, "the refresh at the bound was %s and left %d records, not %d\n",
                      boundTaken ? "taken" : "refused", form.State().Count(), BoundRecords + NewDays);

@@ -11,22 +11,10 @@ QRect Rect(int left, int top, int right, int bottom)
     return QRect(left, top, right - left, bottom - top);
 }
 
-void InstallFontSubstitutions()
-{
-    static const bool installed = [] {
-        QFont::insertSubstitutions(QStringLiteral("宋体"),
-                                   {QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-        QFont::insertSubstitutions(QStringLiteral("ARIAL"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
-
 namespace {
 
 // 宋体's character cell is exactly one em: the font has no internal leading, so its cell height
-// is its pixel size. Its substitute (WenQuanYi Micro Hei) has a line of about 1.2 em; matching
+// is its pixel size. Its installed substitute has a line of about 1.2 em; matching
 // that line to the cell would draw a cell of 12 with glyphs of 10 pixels (9 of ink), whose
 // strokes merge into a blob once drawn without antialiasing. ARIAL's substitutes share Arial's
 // metrics, so for it the line height is matched to the cell.
@@ -86,7 +74,6 @@ QPainter::CompositionMode qtPenMode(TPenMode mode)
 
 QFont FontForHeight(const QString &name, int height, bool bold, bool underline)
 {
-    InstallFontSubstitutions();
     QFont font(name);
     font.setBold(bold);
     font.setUnderline(underline);

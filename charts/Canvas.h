@@ -60,12 +60,11 @@ inline int RectRight(const QRect &rect) { return rect.left() + rect.width(); }
 inline int RectBottom(const QRect &rect) { return rect.top() + rect.height(); }
 
 // The font of that name for the given cell height (a font height in pixels, ascent + descent of
-// the named font). The names "宋体" and "ARIAL" are mapped to installed fonts: "ARIAL" to one
-// whose line height (QFontMetrics::height()) is the cell height, or the largest one below it;
-// "宋体", whose cell is one em, to the CJK font at that pixel size, whose line is taller.
+// the named font). The names "宋体" and "ARIAL" stand for installed fonts (desktop/FontMapping.h,
+// installed at start-up): "ARIAL" takes the size whose line height (QFontMetrics::height()) is
+// the cell height, or the largest one below it; "宋体", whose cell is one em, takes the cell
+// height as its pixel size, so that its line is taller.
 QFont FontForHeight(const QString &name, int height, bool bold = false, bool underline = false);
-// Maps the font names used in the code to installed fonts; runs once, also from FontForHeight.
-void InstallFontSubstitutions();
 
 class TCanvas
 {

@@ -271,8 +271,8 @@ int TDayChartPainter::SignalIndex() const
 
 void TDayChartPainter::DrawSignalMarks(TCanvas &canvas, const QRect &pane, float top, float bottom)
 {
-    // The whole font: the decimal style of the scale labels leaves the canvas bold, and a CJK
-    // glyph of 12 pixels made bold merges its strokes.
+    // The whole font, whatever the panes drawn before set: a CJK glyph of 12 pixels made bold
+    // merges its strokes.
     canvas.Font.Name = QStringLiteral("宋体");
     canvas.Font.Height = 12;
     canvas.Font.Bold = false;

@@ -714,7 +714,7 @@ void TDrawStockForm::RefreshTimerTimer()
         m_refreshAgain = false;
         RefreshOnce();
     } while (m_refreshAgain);
-    // A market refreshed by its timer arms it again for the next 20 seconds, but only while its
+    // A market refreshed by its timer arms it again for the next refresh, but only while its
     // page shows: a hidden page sends no requests, and showing it again starts the timer.
     // An error that left the refresh early leaves the timer off.
     if (m_market.RefreshesByTimer && PageShows())

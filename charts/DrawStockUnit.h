@@ -63,19 +63,22 @@ public:
     void GRIDDrawCell(TCanvas &canvas, int ACol, int ARow, const QRect &rect);
     void HeaderDrawCell(TCanvas &canvas, int ACol, const QRect &rect);
 
-    // Menu handlers.
-    void miLeftOneClick();
-    void miRightOneClick();
-    void miPageFirstClick();
-    void miPageLastClick();
-    void miQuickLeftClick();
-    void miQuickRightClick();
-    void miFirstClick();
-    void miLastClick();
-    void N5Click();
-    void N6Click();
+    // Menu handlers, named after their items (the captions as the menu shows them).
+    void miLeftOneClick();     // miLeftOne "往左1笔(LEFT)"
+    void miRightOneClick();    // miRightOne "往右1笔(RIGHT)"
+    void miPageFirstClick();   // miPageFirst "当页第一笔(HOME)"
+    void miPageLastClick();    // miPageLast "当页最后一笔(END)"
+    void miQuickLeftClick();   // miQuickLeft "往左1/8页(CTRL+LEFTl)"
+    void miQuickRightClick();  // miQuickRight "往右1/8页(CTRL+RIGHT)"
+    void miFirstClick();       // miFirst "该股第一笔(CTRL+HOME)"
+    void miLastClick();        // miLast "当股最后一笔(CTRL+END)"
+    void N5Click();            // N5 "放大(＋)": wider bars
+    void N6Click();            // N6 "缩小(－)": narrower bars
+    // Every display setting of the menu (mi100 "显示平均线", mi101 "显示时间坐标", N4
+    // "显示背景坐标线", miShowKLineHighLow "K线高低价标示", N12 "以底线显示小数"): the setting
+    // that the item's tag names takes the item's check state.
     void mi100Click(QAction *item);
-    void N11Click();
+    void N11Click();           // N11 "更新画面": the chart drawn again
 
     TVertLine *VertLine() const { return FVertLine.get(); }
 
@@ -89,9 +92,9 @@ public:
     // only while the window shows. Asked for during a refresh's wait, it runs once after it.
     // Lets a day reply that cannot be read reach the caller (as Error).
     void RefreshTimerTimer();
-    virtual void KShowClick();
-    virtual void TkShowClick();
-    void TabSheet2Show();
+    virtual void KShowClick();    // the label "K线图": the day chart's page
+    virtual void TkShowClick();   // the label "分时图": the minute chart's page
+    void TabSheet2Show();         // the minute chart's page ("分时图") shows: a refresh
     // The read-out of the minute chart over the record the cursor snapped to.
     void ChartTool1Change(int ValueIndex, double YValue);
     // Opens the company-file page `tag` (1 to 16) of the shown stock.

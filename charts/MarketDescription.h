@@ -26,7 +26,7 @@ struct TMarketDescription
     // under a top margin of this many pixels.
     double PriceAxisEnd = 0.97;
     int TickChartTopMargin = 1;
-    // The window refreshes every 20 seconds on its own, while its page shows (Hong Kong);
+    // The window refreshes on its own timer (RefreshTimer), while its page shows (Hong Kong);
     // otherwise only when asked.
     bool RefreshesByTimer = false;
     // The page of the main window that docks the window is the Hong Kong page.

@@ -135,14 +135,11 @@ bool ReadMyStocks(const QString &reply, QList<TMyStockRec> &records)
 
 void TMyStockForm::RefreshButtonClick()
 {
-    try {
-        const QString reply = CallSoap(QStringLiteral("getmystockcode"), {UserInfo.UserName, UserInfo.Password});
-        QList<TMyStockRec> records;
-        if (ReadMyStocks(reply, records))
-            MyStocks = records;
-    } catch (const std::exception &) {
-        // A failed fetch changes nothing more and shows nothing.
-    }
+    // A failed fetch gives an empty reply, which changes nothing and shows nothing.
+    const QString reply = CallSoap(QStringLiteral("getmystockcode"), {UserInfo.UserName, UserInfo.Password});
+    QList<TMyStockRec> records;
+    if (ReadMyStocks(reply, records))
+        MyStocks = records;
 }
 
 void TMyStockForm::RefreshListButtonClick()
@@ -224,20 +221,17 @@ void TMyStockForm::bsSkinSpeedButton2Click()
     const QString code = selected.first()->text(0);
     if (!MessageBox::question(messageOwner(), QStringLiteral("确实要删除此股票吗?")))
         return;
-    try {
-        const QString reply = CallSoap(QStringLiteral("addmystockcode"),
-                                       {UserInfo.UserName, UserInfo.Password, code, QStringLiteral("delete")});
-        const QStringList lines = SplitLines(reply, StatusReplyLines);
-        if (lines.size() < 2)
-            return;
-        if (lines.at(0).toLower() == QLatin1String("ok")) {
-            MessageBox::information(messageOwner(), lines.at(1));
-            if (row.isValid())
-                delete MyStockListview->itemFromIndex(row);
-        } else {
-            MessageBox::warning(messageOwner(), lines.at(1));
-        }
-    } catch (const std::exception &) {
-        // Ends silently.
+    // A failed request gives an empty reply and ends silently.
+    const QString reply = CallSoap(QStringLiteral("addmystockcode"),
+                                   {UserInfo.UserName, UserInfo.Password, code, QStringLiteral("delete")});
+    const QStringList lines = SplitLines(reply, StatusReplyLines);
+    if (lines.size() < 2)
+        return;
+    if (lines.at(0).toLower() == QLatin1String("ok")) {
+        MessageBox::information(messageOwner(), lines.at(1));
+        if (row.isValid())
+            delete MyStockListview->itemFromIndex(row);
+    } else {
+        MessageBox::warning(messageOwner(), lines.at(1));
     }
 }

@@ -43,8 +43,8 @@ public:
 
     void RefreshButtonClick();       // fetch into MyStocks; the view is not touched
     void RefreshListButtonClick();   // refill the view from MyStocks
-    void bsSkinSpeedButton1Click();  // add
-    void bsSkinSpeedButton2Click();  // delete the selected stock
+    void bsSkinSpeedButton1Click();  // "添加": asks for a code and adds it
+    void bsSkinSpeedButton2Click();  // "删除": deletes the selected stock
 
     QPushButton *RefreshButton = nullptr;
     QPushButton *RefreshListButton = nullptr;

@@ -10,8 +10,3 @@ QColor ColorFromTColor(TColor color)
     }
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
-
-TColor TColorFromColor(const QColor &color)
-{
-    return TColor(color.red()) | (TColor(color.green()) << 8) | (TColor(color.blue()) << 16);
-}

@@ -20,4 +20,3 @@ constexpr TColor cl3DDkShadow = 0xFF000015;
 
 // $00BBGGRR to an opaque QColor; system colours ($FF0000xx) map to fixed greys.
 QColor ColorFromTColor(TColor color);
-TColor TColorFromColor(const QColor &color);

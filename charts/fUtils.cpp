@@ -30,11 +30,6 @@ long double finiteOrZero(long double value)
 
 // ---- choice and rectangles ----
 
-QString IfThenStr(bool condition, const QString &a, const QString &b)
-{
-    return condition ? a : b;
-}
-
 int RectWidth(const QRect &rect)
 {
     return std::max(0, rect.width());
@@ -45,19 +40,9 @@ int RectHeight(const QRect &rect)
     return std::max(0, rect.height());
 }
 
-QRect OffsetRectCopy(const QRect &rect, int dx, int dy)
-{
-    return rect.translated(dx, dy);
-}
-
 QRect InflateRectCopy(const QRect &rect, int dx, int dy)
 {
     return Rect(rect.left() - dx, rect.top() - dy, RectRight(rect) + dx, RectBottom(rect) + dy);
-}
-
-bool InRange(int value, int low, int high)
-{
-    return low <= value && value <= high;
 }
 
 long double SafeDiv(float numerator, float denominator, long double defaultValue)
@@ -82,18 +67,6 @@ int RoundHalfEven(double value)
     if (rounded <= static_cast<double>(std::numeric_limits<int>::min()))
         return std::numeric_limits<int>::min();
     return static_cast<int>(rounded);
-}
-
-int TruncToInt(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    const double truncated = std::trunc(value);
-    if (truncated >= static_cast<double>(std::numeric_limits<int>::max()))
-        return std::numeric_limits<int>::max();
-    if (truncated <= static_cast<double>(std::numeric_limits<int>::min()))
-        return std::numeric_limits<int>::min();
-    return static_cast<int>(truncated);
 }
 
 // ---- pens, brushes, lines ----
@@ -128,18 +101,7 @@ void DrawLine(TCanvas &canvas, int x1, int y1, int x2, int y2)
     canvas.LineTo(x2, y2);
 }
 
-void DrawColorLine(TCanvas &canvas, int x1, int y1, int x2, int y2, TColor color)
-{
-    canvas.Pen.Color = color;
-    DrawLine(canvas, x1, y1, x2, y2);
-}
-
 // ---- text ----
-
-QString DecimalFormat(int decimals)
-{
-    return QStringLiteral("%.") + QString::number(decimals) + QLatin1Char('f');
-}
 
 QString FormatValue(int decimals, bool showZero, bool plusSign, long double value)
 {
@@ -176,13 +138,14 @@ bool IsDoubleByteText(const QString &text)
 void DrawCellText(TCanvas &canvas, const QRect &rect, const QString &text, TColor fontColor,
                   TColor brushColor, int hAlign, int vAlign, bool transparent)
 {
-    const int height = canvas.Font.Height;
-    struct RestoreHeight
+    // The font is the caller's again afterwards: the bold decimal style, the smaller decimals
+    // and the font chosen for the text end with the cell.
+    struct RestoreFont
     {
         TCanvas &canvas;
-        int height;
-        ~RestoreHeight() { canvas.Font.Height = height; }
-    } restore{canvas, height};
+        const TFont font;
+        ~RestoreFont() { canvas.Font = font; }
+    } restore{canvas, canvas.Font};
 
     canvas.Font.Color = fontColor;
     canvas.Brush.Color = brushColor;

@@ -42,12 +42,9 @@ T IfThen(bool condition, T a, T b)
 {
     return condition ? a : b;
 }
-QString IfThenStr(bool condition, const QString &a, const QString &b);
 int RectWidth(const QRect &rect);
 int RectHeight(const QRect &rect);
-QRect OffsetRectCopy(const QRect &rect, int dx, int dy);
 QRect InflateRectCopy(const QRect &rect, int dx, int dy);
-bool InRange(int value, int low, int high);
 long double SafeDiv(float numerator, float denominator, long double defaultValue);
 template<typename T>
 void FreeAndNilObj(std::unique_ptr<T> &object)
@@ -59,8 +56,6 @@ TArrayOfSingle MakeSingleArray(std::initializer_list<float> values);
 // Rounding: to the nearest integer, a half to the even neighbour; non-finite counts as 0 and
 // results are clamped to the int range.
 int RoundHalfEven(double value);
-// Toward zero, with the same guards.
-int TruncToInt(double value);
 
 // Pens, brushes, lines
 void SetPen(TPen &pen, TColor color, int width, TPenStyle style, TPenMode mode);
@@ -68,14 +63,14 @@ void SetCanvasPen(TCanvas &canvas, TColor color, int width, TPenStyle style, TPe
 void SetBrush(TBrush &brush, TColor color, TBrushStyle style);
 void SetCanvasBrush(TCanvas &canvas, TColor color, TBrushStyle style);
 void DrawLine(TCanvas &canvas, int x1, int y1, int x2, int y2);
-void DrawColorLine(TCanvas &canvas, int x1, int y1, int x2, int y2, TColor color);
 
 // Text
-QString DecimalFormat(int decimals);
 QString FormatValue(int decimals, bool showZero, bool plusSign, long double value);
 unsigned TextFlags(int hAlign, int vAlign);
 // True when the text draws in the double-byte font (a code page 936 lead byte before its end).
 bool IsDoubleByteText(const QString &text);
+// Fills the cell (unless transparent) and draws the text in the font its bytes need (the decimal style for a
+// single-byte text while DecimalUnderline holds); the canvas's font is left as it was found.
 void DrawCellText(TCanvas &canvas, const QRect &rect, const QString &text, TColor fontColor,
                   TColor brushColor, int hAlign, int vAlign, bool transparent);
 void DrawDecimalsLeft(TCanvas &canvas, const QRect &rect, const QString &text, TColor fontColor,

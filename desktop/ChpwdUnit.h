@@ -25,8 +25,8 @@ private:
     void OldPassChange();
     void NewPassChange();
     void NewPass2Change();
-    void bsSkinButton1Click();
-    void bsSkinButton2Click();
+    void bsSkinButton1Click();   // "确定": checks the three boxes and changes the password
+    void bsSkinButton2Click();   // "取消"
     // Shows the warning and focuses the edit.
     void Refuse(const QString &message, QLineEdit *edit);
 

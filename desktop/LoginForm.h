@@ -32,10 +32,10 @@ private:
     bool PasswdKeyDown(int key);
     void updateTimerTimer();
     void LoginButtonClick();
-    void bsSkinButton2Click();
-    void bsSkinButton1Click();
-    void Label1Click();
-    void Label2Click();
+    void bsSkinButton2Click();   // "取消"
+    void bsSkinButton1Click();   // "网络设置": the proxy dialog
+    void Label1Click();          // "免费注册": the service's sign-up page
+    void Label2Click();          // "忘记密码": the service's password page
 
     // The login's guarded steps after the input checks.
     void Login();

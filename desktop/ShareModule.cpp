@@ -1,5 +1,6 @@
 #include "ShareModule.h"
 
+#include "FontMapping.h"
 #include "platform/Error.h"
 
 #include <QApplication>
@@ -53,7 +54,7 @@ TShareModule::TShareModule(QObject *parent)
     ShareModule = this;
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
-    QFont font(QStringLiteral("WenQuanYi Micro Hei"), 9);
+    QFont font(FontMapping::cjkFamily(), 9);
     font.setStyleHint(QFont::SansSerif);
     QApplication::setFont(font);
     qApp->setStyleSheet(m_skinData);

@@ -4,6 +4,7 @@
 #include "MainUnit.h"
 #include "charts/MyStockUnit.h"
 #include "descriptUnit.h"
+#include "desktop/FontMapping.h"
 #include "desktop/ProxyUnit.h"
 #include "desktop/ServiceWebPage.h"
 #include "desktop/ShareModule.h"
@@ -13,6 +14,17 @@
 #include <QQuickWindow>
 
 namespace ClientStart {
+
+namespace {
+
+// The windows name their fonts "宋体" and "ARIAL", and several measure text as they are built:
+// the names are mapped to installed fonts before the first window exists.
+void mapFontNames()
+{
+    FontMapping::install();
+}
+
+} // namespace
 
 void prepare()
 {
@@ -29,6 +41,7 @@ void prepare()
     ServiceWebPage::registerSignalSchemes(HomeLinks::schemes());
     // Report summaries are served from memory through their own scheme.
     TdescriptForm::registerScheme();
+    mapFontNames();
 }
 
 int run(QApplication &app)

@@ -7,7 +7,7 @@ class QApplication;
 // their start-up order, the login and the event loop.
 namespace ClientStart {
 
-// Before the application object exists.
+// Before the application object exists; also maps the windows' font names to installed fonts.
 void prepare();
 // Creates the windows, runs the login (a cancelled login ends here) and then the event loop;
 // returns the program's exit code.

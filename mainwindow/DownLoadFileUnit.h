@@ -32,8 +32,7 @@ public:
     // Runs the download and returns when it has ended; true when the file was received
     // whole (and handed to its viewer, or the user told that none is known for its type).
     bool StartDownClick();
-    // 取消下载.
-    void bsSkinButton1Click();
+    void bsSkinButton1Click();   // "取消下载"
 
     bool isTransferring() const { return m_reply != nullptr; }
 

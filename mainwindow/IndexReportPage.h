@@ -22,9 +22,10 @@ public:
     explicit TIndexReportPage(QWidget *page, QObject *parent = nullptr);
 
     void DpDateChange();
-    void bsSkinButton1Click();
-    void bsSkinButton2Click();
-    void bsSkinButton3Click();
+    // The forecasts shown: those of one outlook.
+    void bsSkinButton1Click();   // "看多"
+    void bsSkinButton2Click();   // "看平"
+    void bsSkinButton3Click();   // "看空"
     // The page's OnShow: loads the list while it is empty.
     void IndexReportPageShow();
 

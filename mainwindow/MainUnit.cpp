@@ -162,11 +162,6 @@ void TMainForm::N46Click()
     openHelpPage(QStringLiteral("softwarepage"), QStringLiteral("/help/software.html"));
 }
 
-void TMainForm::CmdButton54Click()
-{
-    close();
-}
-
 // --- what the chart windows use ------------------------------------------------------------
 
 void TMainForm::beginGauge()

@@ -52,7 +52,9 @@ class TWhatBuyPage;
 // - Each page's layout and handlers live in a unit of their own: MainPages.cpp (the page
 //   control), MainHomePage.cpp, MainServicePages.cpp, MainUnitReports.cpp, MainStatusBar.cpp,
 //   MainMarketPages.cpp (the forecast and ranking pages, whose contents are IndexReportPage and
-//   WhatBuyPage).
+//   WhatBuyPage), DiagnosisPage.cpp (the diagnosis page and the Hong Kong page's opening) and
+//   CodeEntry.cpp (the stock-code entry and its suggestion list); MainCommands.cpp builds the
+//   menus and tool bar, MainUnit.cpp the window itself and what the chart windows use.
 class TMainForm : public QMainWindow, public IChartHost
 {
     Q_OBJECT
@@ -84,7 +86,6 @@ public:
     void FormCreate();
     void FormShow();
     bool FormCloseQuery();
-    void CmdButton54Click();
 
     // Timers.
     void CMTimerTimer();
@@ -93,37 +94,38 @@ public:
     // Application-wide events.
     void ApplicationEvents1Exception();
 
-    // Commands.
-    void ChangePasswordProcc();
-    void N39Click();
-    void N40Click();
-    void N41Click();
-    void N43Click();
-    void N45Click();
-    void N46Click();
-    void bsSkinSpeedButton8Click();
-    void N4Click();
-    void N5Click();
-    void N6Click();
-    void N7Click();
-    void N8Click();
-    void N9Click();
-    void N23Click();
-    void N24Click();
-    void N25Click();
-    void N26Click();
-    void N27Click();
-    void N47Click();
-    void N48Click();
-    void N38Click();
-    void N44Click();
-    void N29Click();
-    void N3Click();
-    void bsSkinSpeedButton1Click();
-    void N30Click();
-    void N31Click();
-    void bsSkinSpeedButton3Click();
-    void bsSkinSpeedButton2Click();
+    // Commands, named after their menu items and tool buttons (commandTable() binds them; the
+    // captions as the menus and buttons show them).
+    void ChangePasswordProcc();       // the password dialog
+    void N39Click();                  // N39 "账户信息"
+    void N40Click();                  // N40 "修改密码"
+    void N41Click();                  // N41 "退出系统"
+    void N43Click();                  // N43 "操作手册"
+    void N45Click();                  // N45 "理财服务网"
+    void N46Click();                  // N46 "软件主页"
+    void bsSkinSpeedButton8Click();   // tool button "首页"
+    void N4Click();                   // N4 "今日提示"
+    void N5Click();                   // N5 "四大报摘"
+    void N6Click();                   // N6 "操盘必读"
+    void N7Click();                   // N7 "龙虎榜"
+    void N8Click();                   // N8 "一周备忘"
+    void N9Click();                   // N9 "新股攻略"
+    void N23Click();                  // N23 "新闻"
+    void N24Click();                  // N24 "财经"
+    void N25Click();                  // N25 "科技"
+    void N26Click();                  // N26 "娱乐"
+    void N27Click();                  // N27 "体育"
+    void N47Click();                  // N47 "第一财经(视频)"
+    void N48Click();                  // N48 "东方电影(视频)"
+    void N38Click();                  // N38 "个人资料设定" (hidden)
+    void N44Click();                  // N44 "关于"
+    void N29Click();                  // N29 "大盘预测" (menu 核心功能)
+    void N3Click();                   // N3 "大盘预测" (menu 入市必读)
+    void bsSkinSpeedButton1Click();   // tool button "大盘预测"
+    void N30Click();                  // N30 "技术强势股排行"
+    void N31Click();                  // N31 "技术弱势股排行"
+    void bsSkinSpeedButton3Click();   // tool button "技术强股排行"
+    void bsSkinSpeedButton2Click();   // tool button "技术弱股排行"
 
     // The index forecast and the technical ranking (MainMarketPages.cpp).
     void IndexReportPageShow();
@@ -131,23 +133,24 @@ public:
     void WhatBuyProcc(const QString &mode);
     // The diagnosis of DiagStockCode on the diagnosis page (DiagnosisPage.cpp).
     void StockHelpProcc();
-    void GoStockHQClick();
-    void SB1ButtonClick();
-    void SB2ButtonClick();
-    void SB3ButtonClick();
-    void SB4ButtonClick();
+    void GoStockHQClick();            // "查询": the code box's stock in the chart window
+    // The four signal buttons of the diagnosis page.
+    void SB1ButtonClick();            // "放牛人诊断"
+    void SB2ButtonClick();            // "狙击手诊断"
+    void SB3ButtonClick();            // "短刀客诊断"
+    void SB4ButtonClick();            // "大富翁诊断"
     void QuotaPageShow();
-    void zdzxgChange();
-    void N32Click();
-    void bsSkinSpeedButton5Click();
-    void N20Click();
-    void N21Click();
-    void MACD1Click();
-    void KDJ1Click();
+    void zdzxgChange();               // the my-stocks combo: opens the stock chosen
+    void N32Click();                  // N32 "专业诊断"
+    void bsSkinSpeedButton5Click();   // tool button "专业诊断"
+    void N20Click();                  // N20 "放牛人诊断"
+    void N21Click();                  // N21 "狙击手诊断"
+    void MACD1Click();                // MACD1 "短刀客诊断"
+    void KDJ1Click();                 // KDJ1 "大富翁诊断"
     void ShIndexTextClick();
     void SZIndexTextClick();
     void HS300IndexTextClick();
-    // The Hong Kong page: its chart window, created once, opens HKHK0001.
+    // Tool button "港股行情": the Hong Kong page; its chart window, created once, opens HKHK0001.
     void bsSkinSpeedButton7Click();
     // Keys of the application go to the day chart while it can take them.
     bool ApplicationEvents1ShortCut(int key, Qt::KeyboardModifiers modifiers);
@@ -181,13 +184,13 @@ public:
     void technologyRssProcc();
     void playRssProcc();
     void sportsRssProcc();
-    // History dates of the dated pages.
-    void bsSkinDateEdit1Change();
-    void bsSkinDateEdit2Change();
-    void bsSkinDateEdit3Change();
-    void bsSkinDateEdit4Change();
-    void bsSkinDateEdit5Change();
-    void bsSkinDateEdit6Change();
+    // History dates of the dated pages: the page of the date chosen.
+    void bsSkinDateEdit1Change();   // today's notice ("今日提示")
+    void bsSkinDateEdit2Change();   // the four papers ("四大报摘")
+    void bsSkinDateEdit3Change();   // the week's notes ("一周备忘")
+    void bsSkinDateEdit4Change();   // the order list ("龙虎榜")
+    void bsSkinDateEdit5Change();   // the new shares ("新股攻略")
+    void bsSkinDateEdit6Change();   // the trading help ("操盘必读")
     // The video page plays the playlist at the address.
     void showTvProcc(const QString &address);
     // The modal profile page.
@@ -211,7 +214,7 @@ public:
     void organAnalyseReportProcc();
     void SearchButtonClick();
     void SetMyStockProcc();
-    void bsSkinSpeedButton17Click();
+    void bsSkinSpeedButton17Click();  // "管理自选" above the my-stock list
     void LoadMyStockListClick();
     void MyStockListviewClick();
     void DocPageShow();
@@ -291,9 +294,9 @@ public:
     QLabel *HSIIndexText = nullptr;
     TAnimateGauge *StatusProcc = nullptr;
 
-    QTimer *CMTimer = nullptr;           // memory trim, 10000 ms, from creation
-    QTimer *UpdateIndexTimer = nullptr;  // index ticker, 5000 ms, after login
-    QTimer *Userinfotimer = nullptr;     // account refresh, 60000 ms, after login
+    QTimer *CMTimer = nullptr;           // memory trim, from creation
+    QTimer *UpdateIndexTimer = nullptr;  // index ticker, after login
+    QTimer *Userinfotimer = nullptr;     // account refresh, after login
 
     TFun MyFuns;
     TSkinMessage Msg;

@@ -442,11 +442,6 @@ void ReportBrowser::showRatingSection(int section)
     fillClassList(ratingSection(section));
 }
 
-void ReportBrowser::bsSkinButtonsBar1Sections0Click() { showRatingSection(0); }
-void ReportBrowser::bsSkinButtonsBar1Sections1Click() { showRatingSection(1); }
-void ReportBrowser::bsSkinButtonsBar1Sections2Click() { showRatingSection(2); }
-void ReportBrowser::bsSkinButtonsBar1Sections3Click() { showRatingSection(3); }
-
 // --- class list, filter list, search ------------------------------------------------------
 
 void ReportBrowser::ClassListClick()

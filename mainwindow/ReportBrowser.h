@@ -52,21 +52,15 @@ public:
     void industryReportProcc();
     void organAnalyseReportProcc();
 
-    // Rating sections 买入, 观望, 卖出, 申购.
-    void bsSkinButtonsBar1Sections0Click();
-    void bsSkinButtonsBar1Sections1Click();
-    void bsSkinButtonsBar1Sections2Click();
-    void bsSkinButtonsBar1Sections3Click();
-
     void ClassListClick();
     void filterListClick();
     void showfilterButtonClick();
     void SearchButtonClick();
 
-    // Pager: 上一页, 下一页, 跳转.
-    void bsSkinButton4Click();
-    void bsSkinButton5Click();
-    void bsSkinButton6Click();
+    // The pager's buttons.
+    void bsSkinButton4Click();   // "上一页"
+    void bsSkinButton5Click();   // "下一页"
+    void bsSkinButton6Click();   // "跳转": the page in the page box
 
     // Search row.
     QLineEdit *SearchKey = nullptr;

@@ -1,5 +1,6 @@
 #include "aboutunit.h"
 
+#include "desktop/FontMapping.h"
 #include "platform/AppSettings.h"
 #include "platform/Shell.h"
 #include "service/ServiceHost.h"
@@ -110,7 +111,7 @@ QPixmap TfrmAbout::logoPicture(int width, int height)
     painter.setPen(QPen(QColor(0xff, 0xd8, 0x6a), 2));
     painter.drawPath(trend);
 
-    QFont title(QStringLiteral("WenQuanYi Micro Hei"));
+    QFont title(FontMapping::cjkFamily());
     title.setPixelSize(20);
     title.setBold(true);
     painter.setFont(title);

@@ -64,11 +64,6 @@ QString dateToStr(const QDate &date)
     return date.toString(format());
 }
 
-QString dateTimeToStr(const QDateTime &dateTime)
-{
-    return dateToStr(dateTime.date()) + u' ' + dateTime.time().toString(QStringLiteral("hh:mm:ss"));
-}
-
 QDateTime strToDateTime(const QString &text)
 {
     const QString trimmed = text.trimmed();

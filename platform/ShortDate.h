@@ -12,7 +12,6 @@ void setFormat(const QString &format);   // Qt date format, e.g. "yyyy-MM-dd"
 QString format();
 
 QString dateToStr(const QDate &date);
-QString dateTimeToStr(const QDateTime &dateTime);   // date, blank, "hh:mm:ss"
 // Parse a date, or a date followed by a time ("hh:mm" or "hh:mm:ss"); throws Error when the
 // text is no such date.
 QDate strToDate(const QString &text);

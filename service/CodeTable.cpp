@@ -53,8 +53,8 @@ TCodeRecord recordOf(const QStringList &fields)
     return record;
 }
 
-// Fills the table from a table file's bytes; false at the first row with some but not all
-// fields, the rows read so far kept.
+// Fills the table from a table file's lines, already decoded and split, one record a line;
+// false at the first line with some but not all fields, the lines read so far kept.
 bool fillTable(const QStringList &rows, TarrayRecord &table)
 {
     table.clear();
@@ -162,12 +162,4 @@ bool StoreCodeTableReply(const QString &path, const QString &reply)
         return false;
     QSaveFile out(path);
     return out.open(QIODevice::WriteOnly) && out.write(table) == table.size() && out.commit();
-}
-
-QString GetShortPath(const QString &path)
-{
-    // Linux has no short names: the viewers take the path itself.
-    if (path.isEmpty() || !QFileInfo::exists(path))
-        return {};
-    return path;
 }

@@ -43,6 +43,3 @@ bool StoreCodeTableReply(const QString &path, const QString &reply);
 // equals value exactly; when none matches only rec.code is emptied.
 void FindCode(const QString &value, const QString &key, TCodeRecord &rec);
 void FindHKCode(const QString &value, const QString &key, TCodeRecord &rec);
-
-// The existing file's path as the viewers take it; empty when the file does not exist.
-QString GetShortPath(const QString &path);

@@ -15,10 +15,7 @@ TSysInfo SysInfo;
 
 namespace {
 
-// A request gives up when the main thread has seen neither its request's end nor any event
-// for this long.
-constexpr int DefaultQuietLimitMs = 5000;
-int g_quietLimitMs = DefaultQuietLimitMs;   // main thread only
+int g_quietLimitMs = DefaultSoapQuietLimitMs;   // main thread only
 // How often the shut-down looks whether the aborted requests have ended.
 constexpr int AbortCheckMs = 5;
 // Set by the shut-down: from then on nothing goes out.
@@ -71,7 +68,7 @@ QString CallSoap(const QString &operation, const QStringList &params)
 
 void SetSoapQuietLimit(int milliseconds)
 {
-    g_quietLimitMs = milliseconds > 0 ? milliseconds : DefaultQuietLimitMs;
+    g_quietLimitMs = milliseconds > 0 ? milliseconds : DefaultSoapQuietLimitMs;
 }
 
 void OpenSoapThreadList()

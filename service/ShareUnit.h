@@ -27,8 +27,9 @@ constexpr qsizetype ReplyBufferBytes = 2'048'000;
 // operation's own parameters in the order of the interface.
 QString CallSoap(const QString &operation, const QStringList &params);
 
-// How long a call may see neither its request's end nor any event before it gives up: 5000 ms.
-// Tests shorten it; a value of 0 or less puts the 5000 ms back.
+// How long a call may see neither its request's end nor any event before it gives up.
+constexpr int DefaultSoapQuietLimitMs = 5000;
+// Tests shorten it; a value of 0 or less puts the default back.
 void SetSoapQuietLimit(int milliseconds);
 
 // The start of a run of requests: the main window calls it when it is created. Calls go out

@@ -102,17 +102,6 @@ void TSoapThread::perform(const std::shared_ptr<TSoapRequest> &request, std::fun
         Qt::QueuedConnection);
 }
 
-void TSoapThread::waitForRequest() const
-{
-    std::shared_ptr<TSoapRequest> current;
-    {
-        const QMutexLocker locker(&m_currentLock);
-        current = m_current;
-    }
-    if (current)
-        current->waitForEnd();
-}
-
 void TSoapThread::abortRequest()
 {
     std::shared_ptr<TSoapRequest> current;

@@ -23,7 +23,7 @@ struct TServiceOperation;
 // A request thread: a worker with its own HTTP client (kept between requests, so that its
 // connections to the service are reused) that runs one request at a time. It reads the
 // service description (kept for the run), sends the operation's SOAP request with the proxy
-// settings of the request and 30000 ms time-outs, and keeps the result text. Any failure
+// settings of the request and time-outs of TimeoutMs, and keeps the result text. Any failure
 // leaves the reply empty. Every exchange has a deadline for the whole of it, so a server that
 // trickles its answer cannot hold the worker (and the call that waits for it) for ever; and
 // answers are read piece by piece as they arrive, so that neither Qt's buffers nor ours ever
@@ -54,8 +54,6 @@ public:
 
     // Runs the request on the worker; ended is called on the worker when the request ends.
     void perform(const std::shared_ptr<TSoapRequest> &request, std::function<void()> ended);
-    // Blocks until the request the worker runs now (if any) has ended.
-    void waitForRequest() const;
     // Stops the request the worker runs now (if any): its transfer is cut off and it ends
     // with an empty reply. Main thread.
     void abortRequest();

@@ -89,26 +89,9 @@ QString ServiceNamespace()
     return QStringLiteral("urn:Plindor");
 }
 
-QString ServiceEncoding()
-{
-    return QStringLiteral("ISO-8859-1");
-}
-
 QString SoapActionFor(const QString &operation)
 {
     return ServiceNamespace() + u'#' + operation;
-}
-
-QString RegisteredSoapActions()
-{
-    QString actions;
-    for (const TServiceOperation &operation : ServiceInterface()) {
-        // The registered list never named the keyword search.
-        if (operation.name == QLatin1String("getconlistbykeyword"))
-            continue;
-        actions += u'|' + SoapActionFor(operation.name);
-    }
-    return actions;
 }
 
 void SplitText(const QString &separators, const QString &text, QStringList &items)
@@ -168,13 +151,6 @@ QStringList SplitFields(const QString &line)
 {
     QStringList items;
     SplitText(QStringLiteral("|"), line, items);
-    return items;
-}
-
-QStringList SplitRows(const QString &text)
-{
-    QStringList items;
-    SplitText(QStringLiteral("^"), text, items);
     return items;
 }
 

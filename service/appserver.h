@@ -21,10 +21,7 @@ const TServiceOperation *FindDispatchedOperation(const QString &name);
 
 // Registration data of the interface.
 QString ServiceNamespace();          // "urn:Plindor"
-QString ServiceEncoding();           // "ISO-8859-1"
 QString SoapActionFor(const QString &operation);  // "urn:Plindor#" + operation
-// The registered SOAPAction values joined by "|" with a leading "|".
-QString RegisteredSoapActions();
 
 // Reading the service's reply texts. Every split skips leading blanks (and CR/LF) before an
 // item, drops empty items, and keeps text between matching single or double quotes together
@@ -39,7 +36,6 @@ QStringList SplitLines(const QString &reply);    // separator CR (and LF)
 // The first maxLines lines only: a reader that can use no more never builds the rest.
 QStringList SplitLines(const QString &reply, qsizetype maxLines);
 QStringList SplitFields(const QString &line);    // separator "|"
-QStringList SplitRows(const QString &text);      // separator "^"
 QStringList SplitValues(const QString &text);    // separator ","
 // Plain lines, ending at CR, LF or CR LF; empty lines kept, nothing skipped, no quoting.
 QStringList SplitPlainLines(const QString &text);

@@ -37,7 +37,7 @@ protected:
 
 private slots:
     void FormShow();
-    void Timer1Timer();
+    void Timer1Timer();   // a second after the window shows: starts the download
     void StartButtonClick();
     void IdHTTP1WorkBegin(qint64 announcedBytes);
     void IdHTTP1Work(qint64 receivedBytes);

@@ -4,6 +4,7 @@
 // chart host set to match.
 
 #include "charts/ChartHost.h"
+#include "desktop/FontMapping.h"
 #include "platform/Clock.h"
 #include "platform/ShortDate.h"
 #include "service/UserInfo.h"
@@ -23,6 +24,7 @@ struct ChartTestSession
     // False when the demo service did not start or the cache folder could not be made.
     bool start(const QDateTime &now, IChartHost *host)
     {
+        FontMapping::install();   // as the client's start does
         demo = std::make_unique<DemoService>(QStringList{QStringLiteral("--now"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm"))});
         if (!demo->isRunning())
             return false;

@@ -1,4 +1,5 @@
 #include "charts/fUtils.h"
+#include "desktop/FontMapping.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -6,6 +7,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -65,6 +67,8 @@ private slots:
     void formatValue_data();
     void formatValue();
     void fontsAndCellText();
+    void cellTextLeavesTheFontAsFound_data();
+    void cellTextLeavesTheFontAsFound();
     void decimalLayouts();
     void threePassDecimalsUnderlineOnlyTheDecimals();
     void scaleLabels();
@@ -86,6 +90,7 @@ private slots:
 
 void TestChartUtils::initTestCase()
 {
+    FontMapping::install();   // as the client's start does
     QCOMPARE(LineColors[0], clYellow);
     QCOMPARE(LineColors[5], clSilver);
     QCOMPARE(ColorFromTColor(clRed), QColor(255, 0, 0));
@@ -120,7 +125,6 @@ void TestChartUtils::formatValue()
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(FormatValue(decimals, showZero, plusSign, value), text);
-    QCOMPARE(DecimalFormat(decimals), QStringLiteral("%.%1f").arg(decimals));
 }
 
 void TestChartUtils::fontsAndCellText()
@@ -133,34 +137,79 @@ void TestChartUtils::fontsAndCellText()
         QVERIFY2(lineHeight <= height && lineHeight >= height - 2, qPrintable(QString::number(lineHeight)));
     }
 
-    QImage image(120, 24, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    TCanvas canvas(painter);
-    canvas.Font.Height = 16;
-    const QRect cell(0, 0, 120, 24);
-
-    const bool oldUnderline = DecimalUnderline;
-    DecimalUnderline = true;
-    DrawCellText(canvas, cell, QStringLiteral("浦发银行"), clWhite, clBlack, 2, 1, false);
-    QCOMPARE(canvas.Font.Name, QStringLiteral("宋体"));
-    QVERIFY(!canvas.Font.Bold);   // double-byte text never takes the decimal style
-    DrawCellText(canvas, cell, QStringLiteral("↑"), clRed, clBlack, 2, 1, false);
-    QCOMPARE(canvas.Font.Name, QStringLiteral("ARIAL"));
-    QVERIFY(canvas.Font.Bold);   // "↑" counts as single-byte text
-    canvas.Font.Bold = false;
-    DrawCellText(canvas, cell, QStringLiteral("3.14"), clRed, clBlack, 2, 1, false);
-    QCOMPARE(canvas.Font.Name, QStringLiteral("ARIAL"));
-    QVERIFY(canvas.Font.Bold);
-    QCOMPARE(canvas.Font.Height, 16);   // restored after the smaller decimals
-    QCOMPARE(canvas.Font.Color, clRed);
-    DecimalUnderline = oldUnderline;
 
     QVERIFY(IsDoubleByteText(QStringLiteral("a中")));
     QVERIFY(!IsDoubleByteText(QStringLiteral("12.5%")));
     QCOMPARE(TextFlags(0, 0), unsigned(DT_SINGLELINE | DT_LEFT | DT_TOP));
     QCOMPARE(TextFlags(1, 2), unsigned(DT_SINGLELINE | DT_RIGHT | DT_BOTTOM));
     QCOMPARE(TextFlags(7, 1), unsigned(DT_SINGLELINE | DT_CENTER | DT_VCENTER));
+}
+
+void TestChartUtils::cellTextLeavesTheFontAsFound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("decimalUnderline");
+    QTest::addColumn<QString>("drawnIn");   // the font the cell's text takes; empty: the decimal style
+
+    QTest::newRow("double-byte text") << QStringLiteral("浦发银行") << false << QStringLiteral("宋体");
+    QTest::newRow("double-byte text never takes the decimal style") << QStringLiteral("浦发银行") << true
+                                                                    << QStringLiteral("宋体");
+    QTest::newRow("number") << QStringLiteral("3.14") << false << QStringLiteral("ARIAL");
+    QTest::newRow("arrow counts as single-byte") << QStringLiteral("↑") << false << QStringLiteral("ARIAL");
+    QTest::newRow("number in the bold decimal style") << QStringLiteral("3.14") << true << QString();
+    QTest::newRow("percent in the bold decimal style") << QStringLiteral("-2.50%") << true << QString();
+}
+
+void TestChartUtils::cellTextLeavesTheFontAsFound()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, decimalUnderline);
+    QFETCH(QString, drawnIn);
+    const QRect cell(0, 0, 120, 24);
+    const QRect next(0, 24, 120, 24);
+    auto draw = [&](QImage &image, const std::function<void(TCanvas &)> &cellText) {
+        image = QImage(120, 48, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        TCanvas canvas(painter);
+        canvas.Font.Name = QStringLiteral("ARIAL");
+        canvas.Font.Height = 16;
+        canvas.Font.Color = clAqua;
+        canvas.Brush.Color = clBlack;
+        const TFont found = canvas.Font;
+        cellText(canvas);
+        QCOMPARE(canvas.Font.Name, found.Name);
+        QCOMPARE(canvas.Font.Height, found.Height);
+        QCOMPARE(canvas.Font.Color, found.Color);
+        QCOMPARE(canvas.Font.Bold, found.Bold);
+        QCOMPARE(canvas.Font.Underline, found.Underline);
+        // What the caller draws next is drawn in its own font.
+        canvas.DrawText(next, QStringLiteral("10.25"), TextFlags(0, 1));
+    };
+
+    const bool oldUnderline = DecimalUnderline;
+    DecimalUnderline = decimalUnderline;
+    QImage drawn;
+    draw(drawn, [&](TCanvas &canvas) { DrawCellText(canvas, cell, text, clRed, clBlack, 2, 1, false); });
+    DecimalUnderline = oldUnderline;
+    if (QTest::currentTestFailed())
+        return;
+
+    // The same picture drawn by hand: the cell's text in the font it takes, then the caller's.
+    QImage expected;
+    draw(expected, [&](TCanvas &canvas) {
+        const TFont found = canvas.Font;
+        canvas.Font.Color = clRed;
+        if (drawnIn.isEmpty()) {
+            canvas.Font.Bold = true;
+            DrawDecimalsCentered(canvas, cell, text, clRed, clBlack, 2, 1);
+        } else {
+            canvas.Font.Name = drawnIn;
+            canvas.DrawText(cell, text, TextFlags(2, 1));
+        }
+        canvas.Font = found;
+    });
+    QCOMPARE(drawn, expected);
 }
 
 void TestChartUtils::decimalLayouts()

@@ -10,6 +10,7 @@
 #include "charts/TickChart.h"
 #include "charts/VertLine.h"
 #include "charts/fUtils.h"
+#include "desktop/FontMapping.h"
 #include "platform/Clock.h"
 #include "platform/DayNumber.h"
 #include "support/EventLoopWait.h"
@@ -251,6 +252,7 @@ private:
 
 void TestDrawStockForm::init()
 {
+    FontMapping::install();   // as the client's start does
     m_folder = std::make_unique<TempProgramFolder>();
     ShowAverage = ShowTimeAxis = ShowGrid = true;
 }

@@ -55,8 +55,10 @@ public:
 QList<QStringList> rowsOf(const QString &operation, const QString &cmd, const QString &code, int index)
 {
     const QString reply = CallSoap(operation, {UserInfo.UserName, UserInfo.Password, cmd, code, QString::number(index)});
+    QStringList rowTexts;
+    SplitText(QStringLiteral("^"), UnpackReply(reply), rowTexts);
     QList<QStringList> rows;
-    for (const QString &row : SplitRows(UnpackReply(reply)))
+    for (const QString &row : std::as_const(rowTexts))
         rows.append(SplitFields(row));
     return rows;
 }

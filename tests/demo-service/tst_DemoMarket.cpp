@@ -36,8 +36,10 @@ QString call(const QString &operation, const QStringList &parameters)
 // The rows of a packed day or minute reply, each split into its fields.
 QList<QStringList> packedRows(const QString &reply)
 {
+    QStringList rowTexts;
+    SplitText(QStringLiteral("^"), UnpackReply(reply), rowTexts);
     QList<QStringList> rows;
-    for (const QString &row : SplitRows(UnpackReply(reply)))
+    for (const QString &row : std::as_const(rowTexts))
         rows.append(SplitFields(row));
     return rows;
 }

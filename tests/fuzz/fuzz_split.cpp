@@ -65,7 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     checkCovers(QStringLiteral("\r"), text, lines);
     for (const QString &line : lines) {
         checkCovers(QStringLiteral("|"), line, SplitFields(line));
-        checkCovers(QStringLiteral("^"), line, SplitRows(line));
+        QStringList rows;
+        SplitText(QStringLiteral("^"), line, rows);
+        checkCovers(QStringLiteral("^"), line, rows);
         checkCovers(QStringLiteral(","), line, SplitValues(line));
     }
 

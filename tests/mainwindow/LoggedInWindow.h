@@ -3,6 +3,7 @@
 // out as an installed one (the quote cache's folder included) and the client's clock fixed at
 // the demo's moment; message boxes take their answers in advance.
 
+#include "desktop/FontMapping.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/Clock.h"
 #include "platform/ShortDate.h"
@@ -40,6 +41,7 @@ struct LoggedInWindow
     // beforeLogin may set the demo up for the login (false: it failed).
     bool start(const QDateTime &now, const std::function<bool(DemoService &)> &beforeLogin = {})
     {
+        FontMapping::install();   // as the client's start does
         ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
         Clock::setFixed(now);
         demo = std::make_unique<DemoService>(QStringList{QStringLiteral("--now"), now.toString(QStringLiteral("yyyy-MM-dd hh:mm"))});

@@ -80,7 +80,6 @@ void TestPlatformServices::shortDateFollowsTheSetFormat()
     QCOMPARE(ShortDate::format(), QStringLiteral("yyyy-MM-dd"));
     const QDateTime moment(QDate(2024, 3, 9), QTime(14, 5, 7));
     QCOMPARE(ShortDate::dateToStr(moment.date()), QStringLiteral("2024-03-09"));
-    QCOMPARE(ShortDate::dateTimeToStr(moment), QStringLiteral("2024-03-09 14:05:07"));
 
     ShortDate::setFormat(QStringLiteral("dd/MM/yyyy"));
     QCOMPARE(ShortDate::dateToStr(moment.date()), QStringLiteral("09/03/2024"));

@@ -85,7 +85,6 @@ private slots:
     void lookupByEachKey();
     void failedLookupEmptiesOnlyCode();
     void hongKongLookup();
-    void shortPath();
     void search_data();
     void search();
     void searchStopsAfterEnoughMatches_data();
@@ -224,15 +223,6 @@ void TestCodeTable::hongKongLookup()
     QCOMPARE(rec.name, QStringLiteral("长江实业"));
     FindCode(QStringLiteral("HKHK0001"), QStringLiteral("code"), rec);
     QVERIFY(rec.code.isEmpty());
-}
-
-void TestCodeTable::shortPath()
-{
-    TempProgramFolder folder;
-    folder.writeFile(QStringLiteral("报告 1.pdf"), "pdf");
-    QCOMPARE(GetShortPath(folder.file(QStringLiteral("报告 1.pdf"))), folder.file(QStringLiteral("报告 1.pdf")));
-    QCOMPARE(GetShortPath(folder.file(QStringLiteral("missing.pdf"))), QString());
-    QCOMPARE(GetShortPath(QString()), QString());
 }
 
 void TestCodeTable::search_data()

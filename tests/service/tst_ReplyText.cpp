@@ -65,9 +65,7 @@ void TestReplyText::split()
         QCOMPARE(SplitLines(text), expected);
     else if (separators == QLatin1String("|"))
         QCOMPARE(SplitFields(text), expected);
-    else if (separators == QLatin1String("^"))
-        QCOMPARE(SplitRows(text), expected);
-    else
+    else if (separators == QLatin1String(","))
         QCOMPARE(SplitValues(text), expected);
 }
 
@@ -187,7 +185,6 @@ void TestReplyText::dispatch()
 void TestReplyText::registration()
 {
     QCOMPARE(ServiceNamespace(), QStringLiteral("urn:Plindor"));
-    QCOMPARE(ServiceEncoding(), QStringLiteral("ISO-8859-1"));
     QCOMPARE(SoapActionFor(QStringLiteral("login")), QStringLiteral("urn:Plindor#login"));
 }
 

@@ -77,7 +77,6 @@ private slots:
     void sameOperationsInTheSameOrder();
     void sameParameters();
     void actionsAndNamespaceAsDeclared();
-    void registeredActionsAreDeclared();
 
 private:
     QByteArray m_wsdl;
@@ -118,19 +117,6 @@ void TestServiceInterface::actionsAndNamespaceAsDeclared()
         QCOMPARE(SoapActionFor(operation.name), description.soapAction(operation.name));
         QCOMPARE(ServiceNamespace(), description.bodyNamespace(operation.name));
     }
-}
-
-void TestServiceInterface::registeredActionsAreDeclared()
-{
-    // Every declared operation is registered, but for the keyword search, which the
-    // registration never named.
-    QString expected;
-    const TServiceDescription description = TServiceDescription::parse(m_wsdl);
-    for (const DescribedOperation &operation : std::as_const(m_described)) {
-        if (operation.name != QLatin1String("getconlistbykeyword"))
-            expected += u'|' + description.soapAction(operation.name);
-    }
-    QCOMPARE(RegisteredSoapActions(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestServiceInterface)
