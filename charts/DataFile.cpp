@@ -2,6 +2,7 @@
 
 #include "platform/AppPath.h"
 #include "platform/Error.h"
+#include "platform/ProgramFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -91,10 +92,10 @@ const void *TBaseDataFile::GetRecordPtr(int Index) const
 void TBaseDataFile::LoadFromFile(const QString &FileName)
 {
     FStream.reset();
-    QFile file(FileName);
-    if (!file.exists())
+    if (ProgramFile::kindOf(FileName) == ProgramFile::Kind::Missing)
         return;
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ProgramFile::openForReading(file, FileName))
         throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(FileName, file.errorString()));
     // Exactly the file's size: readAll would reserve up to twice that, held as long as the file.
     QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
@@ -127,8 +128,9 @@ TDataFile::TDataFile(const QString &Code, const QString &Period)
 {
     // Loaded here rather than in the base constructor, where the file name and record size of
     // this class would not yet be in force.
-    if (NamesCacheFile(FCode))
-        LoadFromFile(GetFileName());
+    const QString fileName = GetFileName();
+    if (!fileName.isEmpty())
+        LoadFromFile(fileName);
     else
         FStream = uncachedDays(FCode, FPeriod);
 }
@@ -348,7 +350,8 @@ bool copyLeading(QFile &from, qint64 bytes, CacheTemporaryFile &to)
 
 bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
 {
-    if (fileName.isEmpty())
+    // Whatever is in the way of the file stays as it is: a rename would replace a named pipe.
+    if (fileName.isEmpty() || ProgramFile::kindOf(fileName) == ProgramFile::Kind::InTheWay)
         return false;
     // A temporary file beside it, renamed over it: a crash leaves the old file or the new one,
     // never a cut one.
@@ -358,10 +361,10 @@ bool ReplaceCacheFile(const QString &fileName, const QByteArray &content)
 
 DayFileTail ReadDayFileTail(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.exists())
+    if (ProgramFile::kindOf(fileName) == ProgramFile::Kind::Missing)
         return {};
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ProgramFile::openForReading(file, fileName))
         throw Error(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, file.errorString()));
     DayFileTail tail;
     tail.count = int(file.size() / qint64(sizeof(TDayData)));
@@ -377,11 +380,11 @@ DayFileTail ReadDayFileTail(const QString &fileName)
 
 bool ReplaceDayFileTail(const QString &fileName, int kept, const QList<TDayData> &records)
 {
-    if (kept < 0 || fileName.isEmpty())
+    if (kept < 0 || fileName.isEmpty() || ProgramFile::kindOf(fileName) == ProgramFile::Kind::InTheWay)
         return false;
     const qint64 keptBytes = qint64(kept) * qint64(sizeof(TDayData));
-    QFile old(fileName);
-    if (keptBytes > 0 && (!old.open(QIODevice::ReadOnly) || old.size() < keptBytes))
+    QFile old;
+    if (keptBytes > 0 && (!ProgramFile::openForReading(old, fileName) || old.size() < keptBytes))
         return false;
     CacheTemporaryFile file(fileName);
     if (!file.open() || !copyLeading(old, keptBytes, file))
@@ -393,8 +396,8 @@ bool ReplaceDayFileTail(const QString &fileName, int kept, const QList<TDayData>
 
 TArrayTikData ReadTikFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ProgramFile::openForReading(file, fileName))
         return {};
     const QByteArray bytes = file.readAll();
     // Only whole records count; a cut last record is dropped.
@@ -430,7 +433,13 @@ QString CacheFileName(const QString &code, const QString &extension)
 {
     if (!NamesCacheFile(code))
         return {};
-    return AppPath + QStringLiteral("Data/kdata/") + code + QLatin1Char('.') + extension;
+    const QString fileName = AppPath + QStringLiteral("Data/kdata/") + code + QLatin1Char('.') + extension;
+    // A file can serve as the cache only when the client may read it and replace it: anything
+    // else there (a directory, a named pipe, a device, a file of another user) is left alone,
+    // and the stock is held in memory as one whose code names no file.
+    if (ProgramFile::kindOf(fileName) != ProgramFile::Kind::Missing && !ProgramFile::isUsable(fileName))
+        return {};
+    return fileName;
 }
 
 void KeepUncachedDays(const QString &code, const QString &period, const QList<TDayData> &days)

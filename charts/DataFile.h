@@ -77,8 +77,8 @@ class TDataFile final : public TBaseDataFile, public IDataFile
 {
 public:
     // Trims code and period, then reads AppPath + "Data/kdata/" + code + "." + period whole
-    // (for a code that names no cache file, the days kept by KeepUncachedDays). Throws Error
-    // when the file exists but cannot be read.
+    // (for a code that names no usable cache file, the days kept by KeepUncachedDays). Throws
+    // Error when the file cannot be read after all.
     TDataFile(const QString &Code, const QString &Period);
 
     QString GetFileName() const override;
@@ -131,11 +131,13 @@ bool ReplaceDayFileTail(const QString &fileName, int kept, const QList<TDayData>
 // A code names a cache file only when it is ASCII letters and digits, as every market's codes
 // are; any other code from the service could lead the name out of the cache folder.
 bool NamesCacheFile(const QString &code);
-// AppPath + "Data/kdata/" + code + "." + extension; empty when the code names no cache file.
-// Every reader and writer above takes an empty name as a file that is not there and cannot be
-// written.
+// AppPath + "Data/kdata/" + code + "." + extension; empty when the code names no cache file, or
+// when something there is no file the client may read and replace (a directory, a named pipe, a
+// device, a file without permission): the stock is then held in memory, and the thing in the way
+// left alone. Every reader and writer above takes an empty name as a file that is not there and
+// cannot be written, and none of them replaces or blocks on anything that is no regular file.
 QString CacheFileName(const QString &code, const QString &extension);
 
-// The day records of a stock whose code names no cache file, held for the run in the file's
+// The day records of a stock whose code names no usable cache file, held for the run in the file's
 // place: a TDataFile of that code and period holds these bytes.
 void KeepUncachedDays(const QString &code, const QString &period, const QList<TDayData> &days);

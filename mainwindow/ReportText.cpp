@@ -4,6 +4,7 @@
 #include "service/appserver.h"
 
 #include "platform/Gbk.h"
+#include "platform/ProgramFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,8 +138,8 @@ QString viewerProgram(const QString &filePath)
 
 bool readClassListFile(const QString &path, QStringList &entries)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!ProgramFile::openForReading(file, path))
         return false;
     entries.clear();
     const QString text = Gbk::decode(file.readAll());

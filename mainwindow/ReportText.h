@@ -55,5 +55,6 @@ QString downloadFolder();
 QString viewerProgram(const QString &filePath);
 
 // The entries of a class-list file ("writer.ini", "trade.ini"): code page 936 text, one entry
-// a line, each trimmed, empty lines skipped. False when the file cannot be read.
+// a line, each trimmed, empty lines skipped. False when the file cannot be read, as when it is
+// no regular file (read without ever blocking).
 bool readClassListFile(const QString &path, QStringList &entries);

@@ -2,9 +2,9 @@
 
 #include "Error.h"
 #include "Gbk.h"
+#include "ProgramFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QList>
 #include <QSaveFile>
 #include <QScopeGuard>
@@ -34,8 +34,8 @@ QByteArray trimBlanks(const QByteArray &text)
 
 QList<QByteArray> fileLines(const QString &file, bool *exists)
 {
-    QFile in(file);
-    *exists = in.open(QIODevice::ReadOnly);
+    QFile in;
+    *exists = ProgramFile::openForReading(in, file);
     if (!*exists)
         return {};
     QList<QByteArray> lines = in.readAll().split('\n');
@@ -126,8 +126,9 @@ void writeBytes(const QString &file, const QByteArray &section, const QByteArray
     const auto counted = qScopeGuard([] { ++g_writeCount; });
     bool exists = false;
     QList<QByteArray> lines = fileLines(file, &exists);
-    // A file that is there but cannot be read must not be replaced by the one new line.
-    if (!exists && QFileInfo::exists(file))
+    // A file that is there but cannot be read must not be replaced by the one new line, nor
+    // anything in its place that is no file.
+    if (!exists && ProgramFile::kindOf(file) != ProgramFile::Kind::Missing)
         throw Error(QStringLiteral("Cannot read %1").arg(file));
     const QByteArray entry = key + '=' + value;
 

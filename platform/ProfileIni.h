@@ -8,7 +8,8 @@
 // Reading and writing one value of an INI text file with the rules of the Windows
 // profile-string functions, which the client's configuration files were written with:
 // - sections and keys are matched without regard to ASCII letter case;
-// - a missing file, section or key gives the default;
+// - a missing file, section or key gives the default, and so does anything in the file's place
+//   that is no regular file (read without ever blocking, and never replaced);
 // - a value comes back without the blanks at both ends and without one pair of enclosing
 //   quotes ('' or ""), and at most 2047 bytes of it;
 // - values are bytes (code page 936 text, or the raw scrambled password) stored as they are;

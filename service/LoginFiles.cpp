@@ -6,6 +6,7 @@
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
 #include "platform/ProfileIni.h"
+#include "platform/ProgramFile.h"
 
 #include <QFileInfo>
 
@@ -65,6 +66,10 @@ RememberedLogin ReadRememberedLogin()
 void WriteRememberedLogin(const RememberedLogin &login)
 {
     const QString file = configFile();
+    // Something in the way of the file (a directory, a named pipe) reads as no file and is left
+    // as it is: nothing is remembered, and the login goes on.
+    if (ProgramFile::kindOf(file) == ProgramFile::Kind::InTheWay)
+        return;
     // A name or password that code page 936 cannot carry would come back changed: not kept.
     const bool keepUser = login.saveUser && Gbk::canEncode(login.userName);
     TFun::WriteIni(file, Section, QStringLiteral("username"), keepUser ? login.userName : QString());

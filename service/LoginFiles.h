@@ -24,7 +24,8 @@ RememberedLogin ReadRememberedLogin();
 // Writes "username", "saveuser", "password", "savepass" in that order; a value is empty when
 // its box is not ticked. A user name or password with a character outside code page 936, and
 // a password whose scrambled form would not come back whole from the file, are written empty,
-// as if their box were not ticked. Throws Error when a write is refused.
+// as if their box were not ticked. Nothing is written when something that is no regular file
+// stands in the file's place. Throws Error when a write is refused.
 void WriteRememberedLogin(const RememberedLogin &login);
 
 // True when the scrambled bytes survive a trip through a profile-string value unchanged: no

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Error.h"
 #include "platform/Gbk.h"
+#include "platform/ProgramFile.h"
 
 #include <QFile>
 #include <QTime>
@@ -29,7 +30,11 @@ void TLoginLog::Add(const QString &message)
     QByteArray content;
     for (const QString &line : std::as_const(m_lines))
         content += Gbk::encode(line) + "\r\n";
-    QFile out(m_file);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(content) != content.size())
+    // Something in the log's place that is no file (a directory, a named pipe) is left alone:
+    // the log is then not written, as if there were no place for it.
+    if (ProgramFile::kindOf(m_file) == ProgramFile::Kind::InTheWay)
+        return;
+    QFile out;
+    if (!ProgramFile::openForWriting(out, m_file) || out.write(content) != content.size())
         throw Error(QStringLiteral("Cannot write %1").arg(m_file));
 }

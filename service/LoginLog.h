@@ -15,6 +15,7 @@ public:
     // Starts a new, empty list for the next press (the file is left until the first line).
     void Start(const QString &file);
     // Adds the stamped message and rewrites the file; throws Error when it cannot be written.
+    // Something in the file's place that is no regular file is left alone and not written.
     void Add(const QString &message);
 
     QStringList Lines() const { return m_lines; }

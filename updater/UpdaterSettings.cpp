@@ -1,5 +1,7 @@
 #include "UpdaterSettings.h"
 
+#include "platform/ProgramFile.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -19,8 +21,8 @@ QString unquoted(QString value)
 
 QString readSetting(const QString &file, const QString &section, const QString &key, const QString &defaultValue)
 {
-    QFile in(file);
-    if (!in.open(QIODevice::ReadOnly))
+    QFile in;
+    if (!ProgramFile::openForReading(in, file))
         return defaultValue;
     bool inSection = false;
     const QStringList lines = QString::fromUtf8(in.readAll()).split(u'\n');

@@ -215,11 +215,11 @@ void TestChartStockSwitch::unreadableDayFileStillSwitches()
     QVERIFY(form->TickChart->PriceSer->dataCount() > 100);
     const quint64 generation = form->Generation();
 
-    // B's day file cannot be read (a folder by that name): the error reaches the caller, but B
-    // is open all the same, with nothing of A's quote, minutes or days.
+    // B's day file cannot be read (a folder by that name): B is open all the same, with nothing
+    // of A's quote, minutes or days, until its own come.
     const QString dayFile = m_session.folder->file(cache(StockB, QStringLiteral("day")));
     QVERIFY(QDir().mkpath(dayFile));
-    QVERIFY_THROWS_EXCEPTION(Error, form->LoadStock(StockB));
+    form->LoadStock(StockB);
     QVERIFY(QDir(dayFile).removeRecursively());
     QCOMPARE(form->State().FCode, StockB);
     QCOMPARE(form->Generation(), generation + 1);

@@ -1,9 +1,11 @@
 #include "charts/DataFile.h"
 #include "platform/DayNumber.h"
 #include "platform/Error.h"
+#include "support/NamedPipe.h"
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cstring>
@@ -12,6 +14,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -123,7 +126,8 @@ private slots:
     void writesFailWithoutFolder();
     void cacheFilesTakeTheUmaskMode_data();
     void cacheFilesTakeTheUmaskMode();
-    void unreadableFileThrows();
+    void thingInTheWayIsNoCache_data();
+    void thingInTheWayIsNoCache();
     void dayFileTail();
     void replaceDayFileTail_data();
     void replaceDayFileTail();
@@ -393,12 +397,75 @@ void TestDataFile::cacheFilesTakeTheUmaskMode()
              (QStringList{"SH600000.day", "SH600000.tik", "SH600001.day"}));
 }
 
-void TestDataFile::unreadableFileThrows()
+// Anything in a cache file's place that the client cannot read and replace makes the stock one
+// without a file: its days are those held in memory, nothing reads from or writes over the
+// thing, and no read waits on it.
+void TestDataFile::thingInTheWayIsNoCache_data()
 {
+    QTest::addColumn<QString>("thing");
+    QTest::newRow("directory") << "directory";
+    QTest::newRow("named pipe") << "pipe";
+    QTest::newRow("file without permission") << "locked";
+}
+
+void TestDataFile::thingInTheWayIsNoCache()
+{
+    QFETCH(QString, thing);
     TempProgramFolder folder;
-    QVERIFY(QDir().mkpath(folder.path() + "Data/kdata/SH600000.day"));   // a folder by that name
-    QVERIFY_THROWS_EXCEPTION(Error, TDataFile("SH600000", "day"));
-    QVERIFY_THROWS_EXCEPTION(Error, ReadDayFileTail(CacheFileName("SH600000", "day")));
+    QVERIFY(QDir().mkpath(folder.path() + "Data/kdata"));
+    const QList<NamedPipe> pipes{NamedPipe(folder.file("Data/kdata/SH600100.day")),
+                                 NamedPipe(folder.file("Data/kdata/SH600100.tik"))};
+    const QByteArray locked = bytesOf({day(1, 1)});
+    for (const QString &extension : {QStringLiteral("day"), QStringLiteral("tik")}) {
+        const QString path = folder.file("Data/kdata/SH600100." + extension);
+        if (thing == QLatin1String("pipe"))
+            continue;
+        QVERIFY(QFile::remove(path));
+        if (thing == QLatin1String("directory")) {
+            QVERIFY(QDir().mkpath(path));
+            folder.writeFile("Data/kdata/SH600100." + extension + "/own", "kept");
+        } else {
+            if (::geteuid() == 0)
+                QSKIP("permissions do not hold for root");
+            folder.writeFile("Data/kdata/SH600100." + extension, locked);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        }
+    }
+    const QString dayPath = folder.file("Data/kdata/SH600100.day");
+    const QString tikPath = folder.file("Data/kdata/SH600100.tik");
+
+    QCOMPARE(CacheFileName("SH600100", "day"), QString());
+    QCOMPARE(CacheFileName("SH600100", "tik"), QString());
+    KeepUncachedDays("SH600100", "day", {day(1, 1), day(2, 2)});
+    QVERIFY(returnsWithoutBlocking(
+        [&] {
+            const std::shared_ptr<IDataFile> data = std::make_shared<TDataFile>("SH600100", "day");
+            QCOMPARE(data->GetCount(), 2);
+            QCOMPARE(data->DayRecord(1)->Close, 2.0f);
+            // Given the path itself, the readers take the thing for an unreadable file and the
+            // writers leave it as it is.
+            QVERIFY(ReadTikFile(tikPath).isEmpty());
+            QVERIFY_THROWS_EXCEPTION(Error, ReadDayFileTail(dayPath));
+            QVERIFY(!WriteTikFile(tikPath, {TTikData{}}));
+            QVERIFY(!WriteDayFile(dayPath, {day(1, 1)}));
+            QVERIFY(!ReplaceDayFileTail(dayPath, 0, {day(1, 1)}));
+        },
+        pipes, 3000));
+
+    if (thing == QLatin1String("pipe")) {
+        for (const NamedPipe &pipe : pipes)
+            QVERIFY(pipe.isPipe());
+    } else if (thing == QLatin1String("directory")) {
+        QCOMPARE(folder.readFile("Data/kdata/SH600100.day/own"), QByteArray("kept"));
+        QCOMPARE(folder.readFile("Data/kdata/SH600100.tik/own"), QByteArray("kept"));
+    } else {
+        for (const QString &path : {dayPath, tikPath}) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            QCOMPARE(QFileInfo(path).size(), qint64(locked.size()));
+        }
+    }
+    QCOMPARE(QDir(folder.path() + "Data/kdata").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             (QStringList{"SH600100.day", "SH600100.tik"}));
 }
 
 void TestDataFile::dayFileTail()

@@ -128,6 +128,8 @@ private slots:
     void logOfFullLogin();
     void connectionError_data();
     void connectionError();
+    void folderInPlaceOfALoginFile_data();
+    void folderInPlaceOfALoginFile();
     void codeTableAge_data();
     void codeTableAge();
     void codeTableRule_data();
@@ -429,21 +431,16 @@ void TestLoginForm::logOfFullLogin()
 void TestLoginForm::connectionError_data()
 {
     QTest::addColumn<QString>("user");
-    QTest::addColumn<bool>("logIsFolder");
     QTest::addColumn<QString>("storedUser");
-    QTest::newRow("log cannot be written") << QStringLiteral("demo") << true << QString();
     // The steps before the failure keep what they stored.
-    QTest::newRow("expiry is no date") << QStringLiteral("nodate") << false << QStringLiteral("nodate");
+    QTest::newRow("expiry is no date") << QStringLiteral("nodate") << QStringLiteral("nodate");
 }
 
 void TestLoginForm::connectionError()
 {
     QFETCH(QString, user);
-    QFETCH(bool, logIsFolder);
     QFETCH(QString, storedUser);
     TempProgramFolder folder(m_demo->baseUrl());
-    if (logIsFolder)
-        folder.writeFile(QStringLiteral("log.log/keep"), "x");
     Dialog dialog;
     QVERIFY(dialog.showReady());
     MessageBoxAnswers answerer;
@@ -453,6 +450,31 @@ void TestLoginForm::connectionError()
     QVERIFY(dialog.form->isVisible());
     QCOMPARE(UserInfo.UserName, storedUser);
     QVERIFY(!QFile::exists(folder.file(QStringLiteral("marvosk.ini"))));
+}
+
+void TestLoginForm::folderInPlaceOfALoginFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("log.log") << QStringLiteral("log.log");
+    QTest::newRow("marvosk.ini") << QStringLiteral("marvosk.ini");
+}
+
+// A folder where the log or the remembered login belongs reads as no file: the login goes on
+// without writing there, and the folder keeps what it holds.
+void TestLoginForm::folderInPlaceOfALoginFile()
+{
+    QFETCH(QString, name);
+    TempProgramFolder folder(m_demo->baseUrl());
+    folder.writeFile(name + QStringLiteral("/keep"), "x");
+    Dialog dialog;
+    QVERIFY(dialog.showReady());
+    MessageBoxAnswers answerer;
+    dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"), true, true);
+    QTRY_COMPARE(dialog.form->result(), int(QDialog::Accepted));
+    QCOMPARE(answerer.texts(), QStringList());
+    QCOMPARE(UserInfo.UserName, QStringLiteral("demo"));
+    QCOMPARE(folder.readFile(name + QStringLiteral("/keep")), QByteArray("x"));
+    QCOMPARE(QDir(folder.file(name)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{QStringLiteral("keep")});
 }
 
 void TestLoginForm::codeTableAge_data()

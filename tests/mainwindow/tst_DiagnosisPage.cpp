@@ -22,6 +22,7 @@
 #include "mainwindow/ReportBrowser.h"
 #include "platform/Clock.h"
 #include "platform/DayNumber.h"
+#include "platform/Error.h"
 #include "platform/ShortDate.h"
 #include "service/CodeEntryRules.h"
 #include "service/CodeTable.h"
@@ -32,6 +33,7 @@
 #include "support/GlyphInk.h"
 #include "support/LoginDriver.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/NamedPipe.h"
 #include "support/TempProgramFolder.h"
 
 #include <QAction>
@@ -137,6 +139,9 @@ private slots:
     void hongKongMinutePage();
     void hongKongCodeBox();
     void hongKongRefreshFollowsThePage();
+
+    void thingInTheWayOfACacheFile_data();
+    void thingInTheWayOfACacheFile();
 
 private:
     // The requests of the chart windows' loaders (the ticker's requests run meanwhile).
@@ -910,6 +915,139 @@ void TestDiagnosisPage::hongKongRefreshFollowsThePage()
     // The diagnosis page's window never runs a timer of its own.
     QVERIFY(DrawStockForm);
     QVERIFY(!DrawStockForm->RefreshTimer->isActive());
+}
+
+// --- the quote cache ------------------------------------------------------------------------
+
+void TestDiagnosisPage::thingInTheWayOfACacheFile_data()
+{
+    QTest::addColumn<bool>("hongKong");
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<int>("row");
+    int row = 0;
+    for (const bool hongKong : {false, true}) {
+        for (const bool pipe : {false, true}) {
+            for (const char *extension : {"day", "tik"}) {
+                QTest::addRow("%s page, a %s for the %s file", hongKong ? "Hong Kong" : "diagnosis",
+                              pipe ? "named pipe" : "directory", extension)
+                    << hongKong << pipe << QString::fromLatin1(extension) << row++;
+            }
+        }
+    }
+}
+
+// A directory or a named pipe where a stock's day or minute file belongs: opening the stock
+// neither waits on it nor shows the previous stock; the stock comes from the service, and what
+// shows is what a cache file of it would have shown. The thing in the way stays as it was.
+void TestDiagnosisPage::thingInTheWayOfACacheFile()
+{
+    QFETCH(bool, hongKong);
+    QFETCH(bool, pipe);
+    QFETCH(QString, extension);
+    QFETCH(int, row);
+    const bool dayPage = extension == QLatin1String("day");
+    // A stock of its own per row, not opened before in this run, so nothing of it is held.
+    const TarrayRecord &table = hongKong ? HKCodeTable : CodeTable;
+    const TCodeRecord stock = table.at(table.size() / 2 + row);
+    const QString previous = hongKong ? QStringLiteral("HKHK0001") : QStringLiteral("SH600000");
+    QVERIFY(stock.code != previous);
+
+    QLineEdit *const box = openBox(hongKong ? QStringLiteral("CodeInput") : QStringLiteral("HqStockCode"));
+    TDrawStockForm *const chart = hongKong ? static_cast<TDrawStockForm *>(DrawHKStockForm) : DrawStockForm;
+    QVERIFY(chart);
+    const auto open = [&](const QString &code) {
+        box->setText(code);
+        // As behind the window's own buttons: an error ends the action without a message.
+        try {
+            if (hongKong)
+                DrawHKStockForm->GoHQClick();
+            else
+                m_window.form->GoStockHQClick();
+        } catch (const Error &) {
+        }
+    };
+    if (dayPage)
+        chart->KShowClick();
+    else
+        chart->TkShowClick();
+    open(previous);
+    QCOMPARE(chart->State().FCode, previous);
+    const QImage previousChart = chart->GRID->grab().toImage();
+
+    const QString place = QStringLiteral("Data/kdata/") + stock.code + u'.' + extension;
+    const QString path = m_window.folder->file(place);
+    QList<NamedPipe> pipes;
+    if (pipe) {
+        pipes.append(NamedPipe(path));
+        QVERIFY(pipes.first().isPipe());
+    } else {
+        QVERIFY(QDir().mkpath(path));
+        m_window.folder->writeFile(place + QStringLiteral("/own"), "the user's");
+    }
+    auto removeThing = qScopeGuard([&] {
+        if (pipe)
+            QFile::remove(path);
+        else
+            QDir(path).removeRecursively();
+    });
+
+    const int quotes = m_window.demo->callCount(QStringLiteral("getquotazip"));
+    const int days = m_window.demo->callCount(QStringLiteral("getkquotazip"));
+    const int minutes = m_window.demo->callCount(QStringLiteral("getquotazipbyindex"));
+    QVERIFY2(returnsWithoutBlocking([&] { open(stock.code); }, pipes, 5000), "the open waited on the pipe");
+    QCOMPARE(chart->State().FCode, stock.code);
+    QVERIFY(chart->xjCaption->text() != QStringLiteral("0.0"));
+    QCOMPARE(m_window.demo->callCount(QStringLiteral("getquotazip")), quotes + 1);
+    if (dayPage) {
+        QCOMPARE(m_window.demo->callCount(QStringLiteral("getkquotazip")), days + 1);
+        QCOMPARE(m_window.demo->lastRequest(QStringLiteral("getkquotazip")).value(4), QStringLiteral("0"));
+    } else {
+        QCOMPARE(m_window.demo->callCount(QStringLiteral("getquotazipbyindex")), minutes + 1);
+        QVERIFY(!chart->State().FTicks.isEmpty());
+        QCOMPARE(chart->TickChart->PriceSer->dataCount(), int(chart->State().FTicks.size()));
+        if (chart->mbcj)
+            QCOMPARE(chart->mbcj->toPlainText().split(u'\n').last(), QuoteRows::TradeLine(chart->State().FTicks.last()));
+    }
+    const QString title = chart->StockNameText->text();
+    QVERIFY(title.startsWith((hongKong ? stock.simcode : stock.code) + QStringLiteral("【")));
+    const QImage shownChart = chart->GRID->grab().toImage();
+    if (dayPage) {
+        QVERIFY(chart->State().Count() > 100);
+        QVERIFY(shownChart != previousChart);
+    }
+    const std::shared_ptr<IDataFile> heldDays = chart->State().FData;
+    const QByteArray shownDays = heldDays ? QByteArray(heldDays->GetMemory(), heldDays->GetCount() * qsizetype(sizeof(TDayData)))
+                                          : QByteArray();
+    const TArrayTikData shownMinutes = chart->State().FTicks;
+
+    // The thing in the way as it was.
+    if (pipe)
+        QVERIFY(pipes.first().isPipe());
+    else
+        QCOMPARE(m_window.folder->readFile(place + QStringLiteral("/own")), QByteArray("the user's"));
+    QCOMPARE(QDir(m_window.folder->file(QStringLiteral("Data/kdata"))).entryList({stock.code + QStringLiteral(".*")},
+                                                                               QDir::AllEntries | QDir::System),
+             QStringList{stock.code + u'.' + extension});
+
+    // The same stock with the way clear: the cache file the service's answer makes holds what
+    // was shown, and the page shows it alike.
+    removeThing.dismiss();
+    if (pipe)
+        QVERIFY(QFile::remove(path));
+    else
+        QVERIFY(QDir(path).removeRecursively());
+    open(previous);
+    open(stock.code);
+    QCOMPARE(chart->StockNameText->text(), title);
+    if (dayPage) {
+        QCOMPARE(m_window.folder->readFile(place), shownDays);
+        QCOMPARE(chart->GRID->grab().toImage(), shownChart);
+    } else {
+        const QByteArray file = m_window.folder->readFile(place);
+        QCOMPARE(file, QByteArray(reinterpret_cast<const char *>(shownMinutes.constData()),
+                                  shownMinutes.size() * qsizetype(sizeof(TTikData))));
+    }
 }
 
 QTEST_MAIN(TestDiagnosisPage)

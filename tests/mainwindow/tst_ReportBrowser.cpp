@@ -18,6 +18,7 @@
 #include "service/appserver.h"
 #include "support/DemoService.h"
 #include "support/MessageBoxAnswers.h"
+#include "support/NamedPipe.h"
 #include "support/ShellRecorder.h"
 #include "support/TempProgramFolder.h"
 #include "desktop/WindowOwners.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -214,16 +216,45 @@ private slots:
         QCOMPARE(m_browser->ClassList->topLevelItem(90)->text(0), first.addDays(-89).toString("yyyy-MM-dd"));
     }
 
+    // A directory or a named pipe in a class file's place reads as no file, and nothing waits on
+    // the pipe.
+    void missingClassFiles_data()
+    {
+        QTest::addColumn<QString>("thing");
+        QTest::newRow("missing") << "";
+        QTest::newRow("directory") << "directory";
+        QTest::newRow("named pipe") << "pipe";
+    }
+
     void missingClassFiles()
     {
+        QFETCH(QString, thing);
         // (cleanup puts the files back)
         QFile::rename(m_folder->file("trade.ini"), m_folder->file("trade.away"));
         QFile::rename(m_folder->file("writer.ini"), m_folder->file("writer.away"));
+        QList<NamedPipe> pipes;
+        for (const QString name : {"trade.ini", "writer.ini"}) {
+            if (thing == QLatin1String("pipe"))
+                pipes.append(NamedPipe(m_folder->file(name)));
+            else if (thing == QLatin1String("directory"))
+                QVERIFY(QDir().mkpath(m_folder->file(name)));
+        }
+        const auto removeThings = qScopeGuard([this] {
+            for (const QString name : {"trade.ini", "writer.ini"}) {
+                if (!QFile::remove(m_folder->file(name)))
+                    QDir().rmdir(m_folder->file(name));
+            }
+        });
         m_browser->fundReportProcc();
         const QStringList before = texts(m_browser->ContentList, 0);
         const int requests = m_demo.callCount("getcontentlist2");
-        m_browser->industryReportProcc();
-        m_browser->organAnalyseReportProcc();
+        QVERIFY2(returnsWithoutBlocking([this] {
+                     m_browser->industryReportProcc();
+                     m_browser->organAnalyseReportProcc();
+                 }, pipes, 3000),
+                 "a category waited on a pipe");
+        for (const NamedPipe &pipe : pipes)
+            QVERIFY(pipe.isPipe());
         QCOMPARE(m_demo.callCount("getcontentlist2"), requests);
         QCOMPARE(m_browser->ClassList->topLevelItemCount(), 0);
         QCOMPARE(texts(m_browser->ContentList, 0), before);
@@ -233,7 +264,7 @@ private slots:
         m_browser->bsSkinButton5Click();
         QCOMPARE(lastRequest("getcontentlist2").value(5), QStringLiteral("(title like '%基金%') and(1=1)"));
         QCOMPARE(CurPage, 2);
-        m_browser->OrganReportProcc();
+        QVERIFY(returnsWithoutBlocking([this] { m_browser->OrganReportProcc(); }, pipes, 3000));
         QCOMPARE(m_demo.callCount("getcontentlist2"), requests + 2);
         QCOMPARE(texts(m_browser->ClassList, 0), QStringList{QStringLiteral("全部")});
     }

@@ -1,8 +1,10 @@
+#include "support/NamedPipe.h"
 #include "support/TempProgramFolder.h"
 #include "updater/ExecutableCheck.h"
 #include "updater/ProgressText.h"
 #include "updater/UpdaterSettings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -94,6 +96,9 @@ void TestUpdaterLogic::serviceHost_data()
                                             << QStringLiteral("http://127.0.0.1:8080");
     QTest::newRow("commented out") << QByteArray("[settings]\n;servicehost=http://x\n")
                                    << QStringLiteral("http://127.0.0.1:8080");
+    // Anything in the file's place that is no file reads as no file, and is not waited on.
+    QTest::newRow("a directory") << QByteArray("directory") << QStringLiteral("http://127.0.0.1:8080");
+    QTest::newRow("a named pipe") << QByteArray("pipe") << QStringLiteral("http://127.0.0.1:8080");
 }
 
 void TestUpdaterLogic::serviceHost()
@@ -101,10 +106,26 @@ void TestUpdaterLogic::serviceHost()
     QFETCH(QByteArray, settings);
     QFETCH(QString, expected);
     TempProgramFolder folder;
-    if (!settings.isEmpty())
+    const QString file = folder.file(QStringLiteral("settings.ini"));
+    QList<NamedPipe> pipes;
+    if (settings == "pipe") {
+        QFile::remove(file);
+        pipes.append(NamedPipe(file));
+    } else if (settings == "directory") {
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+    } else if (!settings.isEmpty()) {
         folder.writeFile(QStringLiteral("settings.ini"), settings);
-    QCOMPARE(UpdaterSettings::serviceHost(folder.path()), expected);
-    QCOMPARE(UpdaterSettings::downloadUrl(folder.path()), QUrl(expected + QStringLiteral("/update/download.php?type=pro")));
+    }
+    QVERIFY(returnsWithoutBlocking(
+        [&] {
+            QCOMPARE(UpdaterSettings::serviceHost(folder.path()), expected);
+            QCOMPARE(UpdaterSettings::downloadUrl(folder.path()),
+                     QUrl(expected + QStringLiteral("/update/download.php?type=pro")));
+        },
+        pipes, 3000));
+    for (const NamedPipe &pipe : pipes)
+        QVERIFY(pipe.isPipe());
 }
 
 QTEST_GUILESS_MAIN(TestUpdaterLogic)
