@@ -1,5 +1,6 @@
 #include "LoginFiles.h"
 
+#include "CodeTable.h"
 #include "myFun.h"
 
 #include "platform/AppSettings.h"
@@ -7,7 +8,6 @@
 #include "platform/NumberText.h"
 #include "platform/ProfileIni.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -108,7 +108,9 @@ bool UpdateAnnounced(const QString &answer, const QString &installed)
 
 bool CodeTableNeedsFetch(const QString &path, const QDateTime &now)
 {
-    if (!QFileInfo::exists(path))
+    // A table that would not load is as good as none, however new: a copy, a restore or
+    // another program can leave it cut, foreign or empty with a fresh time.
+    if (!CodeTableFileLoads(path))
         return true;
     const qint64 wholeHours = qAbs(TFun::GetFileDate(path).msecsTo(now)) / (3600 * 1000);
     return wholeHours > 1;
