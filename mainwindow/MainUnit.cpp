@@ -231,6 +231,9 @@ void TMainForm::FormShow()
     // once, whichever it is. Without the Shanghai and Shenzhen table nothing is polled.
     if (LoadCodeTable()) {
         const bool hongKongLoaded = LoadHKCodeTable();
+        // The suggestion lines are measured now, not on the first keystroke.
+        suggestionAdvances(false);
+        suggestionAdvances(true);
         UpdateIndexTimer->start();
         Userinfotimer->start();
         if (!hongKongLoaded)
