@@ -108,41 +108,49 @@ void TMainForm::WMStockMatches(const TStockMatchesEvent &event)
         return;
     }
     const TarrayRecord &table = hongKong ? HKCodeTable : CodeTable;
+    const QList<int> &advances = suggestionAdvances(hongKong);
     QStringList lines;
+    qsizetype widest = -1;
+    int widestAdvance = -1;
     for (const QStringView item : QStringView(event.Matches).split(u'|', Qt::SkipEmptyParts)) {
         bool ok = false;
         const qsizetype index = item.trimmed().toLongLong(&ok);
-        if (ok && index >= 0 && index < table.size())
-            lines.append(CodeEntryRules::SuggestionLine(table.at(index)));
+        if (!ok || index < 0 || index >= table.size())
+            continue;
+        lines.append(CodeEntryRules::SuggestionLine(table.at(index)));
+        // The first of the widest lines, as measuring each line would find it.
+        if (advances.at(index) > widestAdvance) {
+            widestAdvance = advances.at(index);
+            widest = lines.size() - 1;
+        }
     }
     // A run of codes can match a thousand rows: the list takes them in one insertion.
     StockList->clear();
     StockList->addItems(lines);
-    fitSuggestionPanel(lines);
+    fitSuggestionPanel(lines.value(widest));
     StockListPnl->show();
     StockListPnl->raise();
     if (StockList->count() > 0)
         StockList->setCurrentRow(0);
 }
 
-void TMainForm::fitSuggestionPanel(const QStringList &lines)
+const QList<int> &TMainForm::suggestionAdvances(bool hongKong)
+{
+    // Measured once per table: a keystroke then only looks the widths of its matches up.
+    StockList->ensurePolished();
+    if (hongKong)
+        return m_hkCodeTableWidths.advances(HKCodeTable, StockList->font());
+    return m_codeTableWidths.advances(CodeTable, StockList->font());
+}
+
+void TMainForm::fitSuggestionPanel(const QString &widest)
 {
     // As wide as the widest line beside the list's scroll bar, so that the bar covers no name:
     // never narrower than the panel's design width, nor wider than twice it (a longer name is
     // cut at its end there).
-    const QFontMetrics metrics = StockList->fontMetrics();
-    const QString *widest = nullptr;
-    int widestAdvance = -1;
-    for (const QString &line : lines) {
-        const int advance = metrics.horizontalAdvance(line);
-        if (advance > widestAdvance) {
-            widestAdvance = advance;
-            widest = &line;
-        }
-    }
     const int around = 2 * StockListPnl->frameWidth() + 2 * StockList->frameWidth()
         + StockList->verticalScrollBar()->sizeHint().width();
-    const int needed = widest ? WholeCells::cellWidth(StockList, *widest) + around : 0;
+    const int needed = widest.isEmpty() ? 0 : WholeCells::cellWidth(StockList, widest) + around;
     const int width = qBound(SuggestionPanelWidth, needed, 2 * SuggestionPanelWidth);
     StockListPnl->resize(width, StockListPnl->height());
     // A wider panel stays inside the window.

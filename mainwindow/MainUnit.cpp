@@ -222,10 +222,17 @@ void TMainForm::FormShow()
     SoapStatusOwner = this;
     Reports->showfilterButtonClick();
     showPage(HomePage);
+    // The login has fetched every table that would not load; one that still does not is told
+    // once, whichever it is. Without the Shanghai and Shenzhen table nothing is polled.
     if (LoadCodeTable()) {
-        LoadHKCodeTable();
+        const bool hongKongLoaded = LoadHKCodeTable();
+        // The suggestion lines are measured now, not on the first keystroke.
+        suggestionAdvances(false);
+        suggestionAdvances(true);
         UpdateIndexTimer->start();
         Userinfotimer->start();
+        if (!hongKongLoaded)
+            Msg.warning(CodeTableError);
     } else {
         Msg.warning(CodeTableError);
     }

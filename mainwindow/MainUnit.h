@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SkinMessage.h"
+#include "SuggestionWidths.h"
 #include "ToolGlyphs.h"
 #include "charts/ChartHost.h"
 #include "service/myFun.h"
@@ -342,8 +343,10 @@ private:
     // Moves the suggestion list directly under a main-window code box.
     void PlaceSuggestionsUnder(const QWidget *box);
     static constexpr int SuggestionPanelWidth = 201;   // the suggestion panel's design width
-    // Widens the suggestion panel to its lines.
-    void fitSuggestionPanel(const QStringList &lines);
+    // Widens the suggestion panel to its widest line (none: the design width).
+    void fitSuggestionPanel(const QString &widest);
+    // The advances of the suggestion lines of the market's table in the list's font.
+    const QList<int> &suggestionAdvances(bool hongKong);
     void selectSignal(QPushButton *button, const QString &signalName);
 
     QAction *addCommand(const Command &command);
@@ -360,6 +363,8 @@ private:
     QPointer<IndexFeedRequest> m_indexRequest;
     bool m_indexTickerStarted = false;   // the first tick after the login has sent its request
     quint64 m_shownMatches = 0;   // number of the search whose result the list shows
+    SuggestionWidths m_codeTableWidths;     // of CodeTable's lines
+    SuggestionWidths m_hkCodeTableWidths;   // of HKCodeTable's lines
 };
 
 // The main window (created first at start-up, kept for the run).

@@ -10,6 +10,13 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <optional>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 TarrayRecord CodeTable;
 TarrayRecord HKCodeTable;
@@ -71,17 +78,59 @@ bool fillTable(const QStringList &rows, TarrayRecord &table)
     return true;
 }
 
+// The bytes of the table file at path, at most MaxCodeTableBytes + 1 of them (one more tells a
+// file beyond the bound); nothing when it is not a regular file or cannot be opened. Opened
+// without waiting, so that a named pipe in its place never blocks the window.
+std::optional<QByteArray> readTableFile(const QString &path)
+{
+    QFile file;
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+#else
+    file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+#endif
+    QByteArray bytes = file.read(MaxCodeTableBytes + 1);
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return bytes;
+}
+
+// Fills the table from a table file's bytes; true when they hold a table: within the bounds,
+// no row with some but not all fields, and at least one stock row. A table without a single
+// stock row (empty, or rows of separators only) is no table; the rows without fields are the
+// records left empty.
+bool fillCheckedTable(const QByteArray &bytes, TarrayRecord &table)
+{
+    table.clear();
+    if (bytes.size() > MaxCodeTableBytes)
+        return false;
+    const QStringList rows = SplitLines(Gbk::decode(bytes));
+    if (rows.size() > MaxCodeTableRows)
+        return false;
+    if (!fillTable(rows, table))
+        return false;
+    return std::any_of(table.cbegin(), table.cend(), [](const TCodeRecord &record) { return !record.code.isEmpty(); });
+}
+
 bool loadTable(const QString &fileName, TarrayRecord &table)
 {
-    const QString path = AppPath + fileName;
-    if (!QFileInfo::exists(path))
+    // Anything in the file's place that is not a regular file that reads counts as no file.
+    const std::optional<QByteArray> bytes = readTableFile(AppPath + fileName);
+    if (!bytes) {
+        table.clear();
         return false;
-
-    QByteArray bytes;
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    return fillTable(SplitLines(Gbk::decode(bytes)), table);
+    }
+    return fillCheckedTable(*bytes, table);
 }
 
 const QString *fieldNamed(const TCodeRecord &record, const QString &key)
@@ -136,17 +185,14 @@ void FindHKCode(const QString &value, const QString &key, TCodeRecord &rec)
 
 bool LoadsAsCodeTable(const QByteArray &bytes)
 {
-    if (bytes.size() > MaxCodeTableBytes)
-        return false;
-    const QStringList rows = SplitLines(Gbk::decode(bytes));
-    if (rows.size() > MaxCodeTableRows)
-        return false;
     TarrayRecord table;
-    if (!fillTable(rows, table))
-        return false;
-    // A table without a single stock row (empty, or rows of separators only) is no table; the
-    // rows without fields are the records left empty.
-    return std::any_of(table.cbegin(), table.cend(), [](const TCodeRecord &record) { return !record.code.isEmpty(); });
+    return fillCheckedTable(bytes, table);
+}
+
+bool CodeTableFileLoads(const QString &path)
+{
+    const std::optional<QByteArray> bytes = readTableFile(path);
+    return bytes && LoadsAsCodeTable(*bytes);
 }
 
 bool StoreCodeTableReply(const QString &path, const QString &reply)

@@ -20,6 +20,10 @@ using TarrayRecord = QList<TCodeRecord>;
 extern TarrayRecord CodeTable;     // Shanghai and Shenzhen, from "codetable.dat"
 extern TarrayRecord HKCodeTable;   // Hong Kong, from "codetablehk.dat"
 
+// Fill the table from its file; false, the table then empty or holding the rows read before a
+// damaged one, when the file would not load: not a regular file that can be read (a missing
+// file, a directory, a named pipe), beyond the bounds below, a row with some but not all
+// fields, or not a single stock row.
 bool LoadCodeTable();
 bool LoadHKCodeTable();
 
@@ -32,6 +36,8 @@ constexpr qsizetype MaxCodeTableBytes = MaxCodeTableRows * LongestCodeTableRow;
 // Whether the bytes, as a table file, would load (the rules of LoadCodeTable) within the bounds
 // above and hold at least one stock row.
 bool LoadsAsCodeTable(const QByteArray &bytes);
+// Whether the file at path would load as a code table, by the same checks; never blocks.
+bool CodeTableFileLoads(const QString &path);
 // Takes the service's packed code-table reply into the table file at path: the unpacked bytes
 // replace the file whole (written beside it, then renamed over it) when they load as a code
 // table. False, the file as it was, when they do not, when they unpack beyond

@@ -1,5 +1,6 @@
 #include "LoginFiles.h"
 
+#include "CodeTable.h"
 #include "myFun.h"
 
 #include "platform/AppSettings.h"
@@ -8,7 +9,6 @@
 #include "platform/ProfileIni.h"
 #include "platform/ProgramFile.h"
 
-#include <QFileInfo>
 
 namespace {
 
@@ -113,7 +113,9 @@ bool UpdateAnnounced(const QString &answer, const QString &installed)
 
 bool CodeTableNeedsFetch(const QString &path, const QDateTime &now)
 {
-    if (!QFileInfo::exists(path))
+    // A table that would not load is as good as none, however new: a copy, a restore or
+    // another program can leave it cut, foreign or empty with a fresh time.
+    if (!CodeTableFileLoads(path))
         return true;
     const qint64 wholeHours = qAbs(TFun::GetFileDate(path).msecsTo(now)) / (3600 * 1000);
     return wholeHours > 1;

@@ -39,6 +39,7 @@ QString InstalledVersion();
 // an empty answer means the service could not say).
 bool UpdateAnnounced(const QString &answer, const QString &installed);
 
-// True when the code-table file is missing or was last written two whole hours or more away
-// from now, in either direction.
+// True when the code-table file would not load (CodeTableFileLoads: missing, not a regular
+// file, damaged or empty) or was last written two whole hours or more away from now, in either
+// direction.
 bool CodeTableNeedsFetch(const QString &path, const QDateTime &now);

@@ -52,11 +52,14 @@ QByteArray scrambled(const QString &password)
     return bytes;
 }
 
+// A code table of one stock, as a fresh file holds it.
+const QByteArray FreshTable = "SH|SH600000|600000|600000|PFYH\r";
+
 // Code tables written just now: a login fetches neither of them.
 void writeFreshCodeTables(const TempProgramFolder &folder)
 {
-    folder.writeFile(QStringLiteral("codetable.dat"), "old");
-    folder.writeFile(QStringLiteral("codetablehk.dat"), "old");
+    folder.writeFile(QStringLiteral("codetable.dat"), FreshTable);
+    folder.writeFile(QStringLiteral("codetablehk.dat"), FreshTable);
 }
 
 QByteArray iniValue(const TempProgramFolder &folder, const char *key)
@@ -336,7 +339,7 @@ void TestLoginForm::loggedIn()
     QCOMPARE(UserInfo.EndDays, endDays);
     QCOMPARE(UserInfo.Money, money);
     QCOMPARE(logLines(folder).size(), 2);
-    QCOMPARE(folder.readFile(QStringLiteral("codetable.dat")), QByteArray("old"));
+    QCOMPARE(folder.readFile(QStringLiteral("codetable.dat")), FreshTable);
 }
 
 void TestLoginForm::rememberedCredentials_data()
@@ -494,8 +497,9 @@ void TestLoginForm::codeTableAge()
     TempProgramFolder folder(m_demo->baseUrl());
     const QDateTime written(QDate(2026, 3, 2), QTime(10, 0));
     Clock::setFixed(written.addSecs(-ageSeconds));
+    const QByteArray old = FreshTable;
     for (const QString &name : {QStringLiteral("codetable.dat"), QStringLiteral("codetablehk.dat")}) {
-        folder.writeFile(name, "old");
+        folder.writeFile(name, old);
         QFile file(folder.file(name));
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(written, QFileDevice::FileModificationTime));
@@ -505,8 +509,8 @@ void TestLoginForm::codeTableAge()
     QVERIFY(dialog.showReady());
     dialog.logIn(QStringLiteral("demo"), QStringLiteral("stock888"));
     QTRY_COMPARE(dialog.form->result(), int(QDialog::Accepted));
-    QCOMPARE(folder.readFile(QStringLiteral("codetable.dat")) != "old", fetched);
-    QCOMPARE(folder.readFile(QStringLiteral("codetablehk.dat")) != "old", fetched);
+    QCOMPARE(folder.readFile(QStringLiteral("codetable.dat")) != old, fetched);
+    QCOMPARE(folder.readFile(QStringLiteral("codetablehk.dat")) != old, fetched);
     QCOMPARE(logLines(folder).size(), fetched ? 4 : 2);
 }
 
@@ -529,7 +533,7 @@ void TestLoginForm::codeTableRule()
     TempProgramFolder folder;
     const QString path = folder.file(QStringLiteral("codetable.dat"));
     QVERIFY(CodeTableNeedsFetch(path, QDateTime::currentDateTime()));   // missing
-    folder.writeFile(QStringLiteral("codetable.dat"), "x");
+    folder.writeFile(QStringLiteral("codetable.dat"), FreshTable);
     const QDateTime written = TFun::GetFileDate(path);
     QCOMPARE(CodeTableNeedsFetch(path, written.addMSecs(nowMinusWritten)), fetch);
 }

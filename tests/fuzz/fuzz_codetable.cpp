@@ -88,8 +88,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     CodeTable.clear();
     const bool loaded = LoadCodeTable();
+    FUZZ_CHECK(loaded == LoadsAsCodeTable(table));
     const qsizetype rows = SplitLines(Gbk::decode(table)).size();
-    FUZZ_CHECK(CodeTable.size() == rows);
+    // A file beyond the table's bounds leaves it empty; any other gives a record a row.
+    const bool beyondBounds = table.size() > MaxCodeTableBytes || rows > MaxCodeTableRows;
+    FUZZ_CHECK(CodeTable.size() == (beyondBounds ? 0 : rows));
     checkCapacities(CodeTable);
     if (!loaded)
         return 0;

@@ -1,11 +1,14 @@
 // The main window against the demo service: start, login through the real dialog, the code
 // table, the exit question with its logout, and the minute account refresh.
 
+#include "charts/DrawHKStockUnit.h"
+#include "charts/DrawStockUnit.h"
 #include "desktop/WindowOwners.h"
 #include "mainwindow/MainUnit.h"
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
 #include "service/CodeTable.h"
+#include "service/ShareUnit.h"
 #include "service/StringZip.h"
 #include "service/UserInfo.h"
 #include "service/appserver.h"
@@ -18,10 +21,14 @@
 #include "support/TempProgramFolder.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QRandomGenerator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -33,6 +40,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString Caption = QStringLiteral("Quorvane证券决策系统 大众版 2.15");
@@ -42,6 +51,40 @@ const QString ExitQuestion = QStringLiteral("确实要退出本系统吗?");
 QByteArray codeTableRows(const QStringList &rows)
 {
     return Gbk::encode(rows.join(u'\r') + u'\r');
+}
+
+const QString ShSzFile = QStringLiteral("codetable.dat");
+const QString HkFile = QStringLiteral("codetablehk.dat");
+
+// The table file as a copy, a restore or another program can leave it, with a fresh time: the
+// demo's own table cut after a separator in the middle of a row, random bytes, or nothing.
+// "pipe" puts a named pipe in its place.
+void damageTable(const TempProgramFolder &folder, const QString &file, const QString &damage, const QByteArray &whole)
+{
+    const QString path = folder.file(file);
+    QFile::remove(path);
+    if (damage == QLatin1String("pipe")) {
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        return;
+    }
+    QByteArray bytes;
+    if (damage == QLatin1String("cut")) {
+        bytes = whole.left(whole.indexOf('|', whole.size() / 2) + 1);
+    } else if (damage == QLatin1String("random")) {
+        QRandomGenerator random(29);
+        bytes.resize(4096);
+        random.fillRange(reinterpret_cast<quint32 *>(bytes.data()), bytes.size() / 4);
+    }
+    QVERIFY(!LoadsAsCodeTable(bytes));
+    folder.writeFile(file, bytes);
+}
+
+// The demo's unpacked table of the kind ("stock" or "hkstock").
+QByteArray demoTable(const QString &kind)
+{
+    const QString reply = CallSoap(QStringLiteral("getstocklist4type"),
+                                   {LoginDriver::demoUser(), LoginDriver::demoPassword(), kind});
+    return ZipString(reply.toLatin1(), false);
 }
 
 } // namespace
@@ -59,6 +102,10 @@ private slots:
     void loginShowsHomePageAndClosingAsks();
     void unloadableCodeTableWarnsOnceTimersOff_data();
     void unloadableCodeTableWarnsOnceTimersOff();
+    void damagedCodeTableIsFetched_data();
+    void damagedCodeTableIsFetched();
+    void damagedCodeTableBadFetchWarnsOnce_data();
+    void damagedCodeTableBadFetchWarnsOnce();
     void badCodeTableReplyKeepsGoodTable_data();
     void badCodeTableReplyKeepsGoodTable();
     void closingBeforeLoginAsksNothing();
@@ -176,10 +223,10 @@ void TestMainUnit::loginShowsHomePageAndClosingAsks()
 void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff_data()
 {
     QTest::addColumn<QString>("kind");
-    // A table that cannot be created stays missing after the login's fetch.
+    // What is in the table's place cannot be replaced by the login's fetch: a link into a
+    // missing folder stays missing, a directory (holding a file of the user) stays.
     QTest::newRow("missing") << QStringLiteral("missing");
-    // A fresh table (not fetched again) whose row has too few fields.
-    QTest::newRow("short row") << QStringLiteral("short row");
+    QTest::newRow("directory") << QStringLiteral("directory");
 }
 
 void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
@@ -187,12 +234,12 @@ void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
     QFETCH(QString, kind);
     const auto folder = freshFolder();
     writeCodeTables(*folder);
+    QFile::remove(folder->file(ShSzFile));
     if (kind == QLatin1String("missing")) {
-        QFile::remove(folder->file(QStringLiteral("codetable.dat")));
-        QVERIFY(QFile::link(folder->file(QStringLiteral("no-such-folder/codetable.dat")),
-                            folder->file(QStringLiteral("codetable.dat"))));
+        QVERIFY(QFile::link(folder->file(QStringLiteral("no-such-folder/codetable.dat")), folder->file(ShSzFile)));
     } else {
-        folder->writeFile(QStringLiteral("codetable.dat"), codeTableRows({QStringLiteral("SH|SH600000")}));
+        QVERIFY(QDir(folder->path()).mkdir(ShSzFile));
+        folder->writeFile(ShSzFile + QStringLiteral("/mine.txt"), "the user's");
     }
 
     TMainForm window;
@@ -207,6 +254,117 @@ void TestMainUnit::unloadableCodeTableWarnsOnceTimersOff()
     QVERIFY(!window.Userinfotimer->isActive());
     QVERIFY(HKCodeTable.isEmpty());   // loaded only after the first table
     QCOMPARE(window.ShIndexText->text(), QStringLiteral("0.00 0.00"));
+    if (kind == QLatin1String("directory"))
+        QCOMPARE(folder->readFile(ShSzFile + QStringLiteral("/mine.txt")), QByteArray("the user's"));
+}
+
+void TestMainUnit::damagedCodeTableIsFetched_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("damage");
+    for (const QString &file : {ShSzFile, HkFile}) {
+        for (const char *damage : {"cut", "random", "empty", "pipe"})
+            QTest::addRow("%s %s", qPrintable(file), damage) << file << QString::fromLatin1(damage);
+    }
+}
+
+// A fresh table file that would not load is fetched at login like a missing one, and the
+// codes of the fetched table open.
+void TestMainUnit::damagedCodeTableIsFetched()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, damage);
+    const bool hongKong = file == HkFile;
+    const auto folder = freshFolder();
+    QVERIFY(QDir().mkpath(folder->file(QStringLiteral("Data/kdata"))));
+    writeCodeTables(*folder);
+    const QByteArray demo = demoTable(hongKong ? QStringLiteral("hkstock") : QStringLiteral("stock"));
+    damageTable(*folder, file, damage, demo);
+    if (QTest::currentTestFailed())
+        return;
+    const int fetches = m_demo->callCount(QStringLiteral("getstocklist4type"));
+
+    TMainForm window;
+    LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
+    MessageBoxAnswers answers;
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(handlePostedEvents());
+
+    QVERIFY(LoggedIn);
+    QCOMPARE(answers.texts(), QStringList());
+    QCOMPARE(m_demo->callCount(QStringLiteral("getstocklist4type")), fetches + 1);
+    QVERIFY(QFileInfo(folder->file(file)).isFile());
+    QCOMPARE(folder->readFile(file), demo);
+    QVERIFY(window.UpdateIndexTimer->isActive());
+
+    // The code typed and Enter: the stock opens and its days are asked for.
+    const int dayCalls = m_demo->callCount(QStringLiteral("getkquotazip"));
+    if (hongKong) {
+        window.command(QStringLiteral("bsSkinSpeedButton7"))->trigger();
+        QLineEdit *box = DrawHKStockForm->CodeInput;
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("0005"));
+        QTRY_VERIFY(window.StockListPnl->isVisible() && window.StockList->count() > 0);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(DrawHKStockForm->State().FCode, QStringLiteral("HKHK0005"));
+    } else {
+        window.command(QStringLiteral("N32"))->trigger();
+        QLineEdit *box = window.HqStockCode;
+        box->setFocus();
+        box->clear();
+        QTest::keyClicks(box, QStringLiteral("600036"));
+        QTRY_VERIFY(window.StockListPnl->isVisible() && window.StockList->count() > 0);
+        QTest::keyClick(box, Qt::Key_Return);
+        QCOMPARE(DrawStockForm->State().FCode, QStringLiteral("SH600036"));
+    }
+    QTRY_VERIFY(m_demo->callCount(QStringLiteral("getkquotazip")) > dayCalls);
+    QCOMPARE(answers.texts(), QStringList());
+}
+
+void TestMainUnit::damagedCodeTableBadFetchWarnsOnce_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("damage");
+    const QStringList both{ShSzFile, HkFile};
+    for (const char *damage : {"cut", "random", "empty"}) {
+        QTest::addRow("codetable.dat %s", damage) << QStringList{ShSzFile} << QString::fromLatin1(damage);
+        QTest::addRow("codetablehk.dat %s", damage) << QStringList{HkFile} << QString::fromLatin1(damage);
+    }
+    QTest::newRow("both cut") << both << QStringLiteral("cut");
+    QTest::newRow("both empty") << both << QStringLiteral("empty");
+}
+
+// The fetch of a damaged table answers a table that does not load either: the damaged file
+// stays, and the user is told once, whichever tables failed.
+void TestMainUnit::damagedCodeTableBadFetchWarnsOnce()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QString, damage);
+    const auto folder = freshFolder();
+    writeCodeTables(*folder);
+    for (const QString &file : files) {
+        damageTable(*folder, file, damage, folder->readFile(file));
+        if (QTest::currentTestFailed())
+            return;
+    }
+    const QByteArray damaged = folder->readFile(files.first());
+    const int fetches = m_demo->callCount(QStringLiteral("getstocklist4type"));
+    QVERIFY(m_demo->setOverride(QStringLiteral("getstocklist4type"),
+                                QString::fromLatin1(packed("SH|SH600000|600000\r")), int(files.size())));
+
+    TMainForm window;
+    LoginDriver driver(QStringLiteral("demo"), QStringLiteral("stock888"));
+    MessageBoxAnswers answers;
+    window.show();
+    QVERIFY(handlePostedEvents());   // a second warning posted for later would be in by then
+
+    QVERIFY(LoggedIn);
+    QCOMPARE(m_demo->callCount(QStringLiteral("getstocklist4type")), fetches + files.size());
+    QCOMPARE(answers.texts(), QStringList{CodeTableError});
+    QCOMPARE(folder->readFile(files.first()), damaged);
+    // The index and account timers need only the Shanghai and Shenzhen table.
+    QCOMPARE(window.UpdateIndexTimer->isActive(), !files.contains(ShSzFile));
 }
 
 void TestMainUnit::badCodeTableReplyKeepsGoodTable_data()

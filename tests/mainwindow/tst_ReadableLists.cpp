@@ -16,6 +16,7 @@
 #include "mainwindow/ReportBrowser.h"
 #include "mainwindow/ReportRows.h"
 #include "mainwindow/WhatBuyPage.h"
+#include "service/CodeTable.h"
 
 #include <QAbstractItemDelegate>
 #include <QAction>
@@ -29,6 +30,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyleOptionViewItem>
@@ -99,6 +101,20 @@ QStyleOptionViewItem viewItemOption(const QAbstractItemView *view)
     const int small = view->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, view);
     option.decorationSize = view->iconSize().isValid() ? view->iconSize() : QSize(small, small);
     return option;
+}
+
+// The lines of the list that its visible room would cut, each with the width it needs.
+QStringList cutLines(const QListWidget *list)
+{
+    const int room = list->viewport()->width();
+    QStringList cut;
+    for (int i = 0; i < list->count(); ++i) {
+        const QModelIndex index = list->model()->index(i, 0);
+        const int needed = list->itemDelegateForIndex(index)->sizeHint(viewItemOption(list), index).width();
+        if (needed > room)
+            cut.append(QStringLiteral("\"%1\" needs %2 px of %3").arg(list->item(i)->text()).arg(needed).arg(room));
+    }
+    return cut;
 }
 
 // The option the view hands its delegate for a cell.
@@ -500,13 +516,28 @@ void ReadableListsTest::suggestionScrollBarLeavesLinesWhole()
     const QScrollBar *scrollBar = list->verticalScrollBar();
     const QRect bar(scrollBar->mapTo(list, QPoint(0, 0)), scrollBar->size());
     QVERIFY2(!lines.intersects(bar), "the scroll bar lies over the lines");
-    QStringList cut;
-    for (int i = 0; i < list->count(); ++i) {
-        const QModelIndex index = list->model()->index(i, 0);
-        const int needed = list->itemDelegateForIndex(index)->sizeHint(viewItemOption(list), index).width();
-        if (needed > lines.width())
-            cut.append(QStringLiteral("\"%1\" needs %2 px of %3").arg(list->item(i)->text()).arg(needed).arg(lines.width()));
+    QStringList cut = cutLines(list);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 5).join(u'\n')));
+
+    // The table loaded again with the same rows, the last match of 002 now named wider than any
+    // line before: the panel widens to it, as it did to the lines of the table before.
+    const TarrayRecord loaded = CodeTable;
+    const auto restore = qScopeGuard([&loaded] { CodeTable = loaded; });
+    const int widthBefore = form.StockListPnl->width();
+    const QString lastLine = list->item(list->count() - 1)->text();
+    TarrayRecord again = loaded;
+    for (TCodeRecord &record : again) {
+        if (lastLine.startsWith(record.simcode + u' ' + record.code + u' '))
+            record.name = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
     }
+    CodeTable = again;
+    form.StockListPnl->hide();
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("002"));
+    QTRY_VERIFY(form.StockListPnl->isVisible() && list->count() > 20);
+    QVERIFY(list->item(list->count() - 1)->text().endsWith(QStringLiteral("WWWWWWWWWWWWWWWWWWWW")));
+    QVERIFY(form.StockListPnl->width() > widthBefore);
+    cut = cutLines(list);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 5).join(u'\n')));
 }
 

@@ -7,9 +7,12 @@
 #include "support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QObject>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -122,7 +125,9 @@ void TestCodeTable::loading_data()
     QTest::newRow("long name cut at a whole character")
         << Gbk::encode(QStringLiteral("SH|SH600905|600905|SXNY|A中国三峡新能源集团股份")) << true
         << QStringList{QStringLiteral("SH|SH600905|600905|SXNY|A中国三峡新能源集团")};
-    QTest::newRow("empty file") << QByteArray() << true << QStringList();
+    // Without a single stock row the file is no table.
+    QTest::newRow("empty file") << QByteArray() << false << QStringList();
+    QTest::newRow("separators only") << QByteArray("||||\r|\r") << false << QStringList{QStringLiteral("||||"), QStringLiteral("||||")};
     QTest::newRow("one field") << pufa + "\rSZ\r" + pingan << false
                                << QStringList{both.first(), QStringLiteral("||||"), QStringLiteral("||||")};
     QTest::newRow("two fields") << QByteArray("SZ|SZ000001") << false << QStringList{QStringLiteral("||||")};
@@ -154,10 +159,29 @@ void TestCodeTable::missingOrUnreadableFile()
     QVERIFY(!LoadCodeTable());
     QVERIFY(!LoadHKCodeTable());
 
-    // A file that is there but cannot be read gives an empty table without a complaint.
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("codetable.dat")));
-    QVERIFY(LoadCodeTable());
     QVERIFY(CodeTable.isEmpty());
+
+    // Anything in the file's place that is not a regular file that reads counts as none, and a
+    // named pipe without a writer does not keep the load waiting.
+    const QByteArray table = Gbk::encode(QStringLiteral("SH|SH600000|600000|PFYH|浦发银行\r"));
+    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("codetable.dat")));
+    QVERIFY(::mkfifo(QFile::encodeName(folder.file(QStringLiteral("codetablehk.dat"))).constData(), 0600) == 0);
+    for (const QString &file : {QStringLiteral("codetable.dat"), QStringLiteral("codetablehk.dat")})
+        QVERIFY(!CodeTableFileLoads(folder.file(file)));
+    HKCodeTable = CodeTable = {record(QStringLiteral("SH600000"), QStringLiteral("600000"), QStringLiteral("浦发银行"))};
+    QVERIFY(!LoadCodeTable());
+    QVERIFY(CodeTable.isEmpty());
+    QVERIFY(!LoadHKCodeTable());
+    QVERIFY(HKCodeTable.isEmpty());
+
+    // A file without read permission (unless the tests run as root, who reads it anyway).
+    QVERIFY(QDir(folder.path()).rmdir(QStringLiteral("codetable.dat")));
+    folder.writeFile(QStringLiteral("codetable.dat"), table);
+    QVERIFY(CodeTableFileLoads(folder.file(QStringLiteral("codetable.dat"))));
+    QVERIFY(QFile::setPermissions(folder.file(QStringLiteral("codetable.dat")), QFileDevice::WriteOwner));
+    const bool readable = QFile(folder.file(QStringLiteral("codetable.dat"))).open(QIODevice::ReadOnly);
+    QCOMPARE(LoadCodeTable(), readable);
+    QCOMPARE(CodeTableFileLoads(folder.file(QStringLiteral("codetable.dat"))), readable);
 }
 
 void TestCodeTable::lookupByEachKey_data()
