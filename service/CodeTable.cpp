@@ -3,20 +3,15 @@
 #include "appserver.h"
 #include "platform/AppPath.h"
 #include "platform/Gbk.h"
+#include "platform/ProgramFile.h"
 #include "StringZip.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
 
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 TarrayRecord CodeTable;
 TarrayRecord HKCodeTable;
@@ -79,26 +74,12 @@ bool fillTable(const QStringList &rows, TarrayRecord &table)
 }
 
 // The bytes of the table file at path, at most MaxCodeTableBytes + 1 of them (one more tells a
-// file beyond the bound); nothing when it is not a regular file or cannot be opened. Opened
-// without waiting, so that a named pipe in its place never blocks the window.
+// file beyond the bound); nothing when it is not a regular file or cannot be opened.
 std::optional<QByteArray> readTableFile(const QString &path)
 {
     QFile file;
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (!ProgramFile::openForReading(file, path))
         return std::nullopt;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
-        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-#else
-    file.setFileName(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-#endif
     QByteArray bytes = file.read(MaxCodeTableBytes + 1);
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
