@@ -41,7 +41,7 @@ std::optional<RatingCounts> ReadRatingCounts(const QString &reply)
     if (fields.size() != 3)
         return std::nullopt;
     for (const QString &field : fields) {
-        if (field.size() > MaxRatingCountLength)
+        if (field.size() > TRatingChart::MaxCountLength)
             return std::nullopt;
     }
     RatingCounts counts;

@@ -1,6 +1,5 @@
 #include "WhatBuyPage.h"
 
-#include "DiagnosisPage.h"
 #include "MainLayoutHelpers.h"
 #include "MainUnit.h"
 #include "ReportColumnSort.h"
@@ -8,6 +7,7 @@
 #include "ReportListHandlers.h"
 #include "ReportRows.h"
 #include "ReportText.h"
+#include "charts/RatingChart.h"
 #include "desktop/MessageBox.h"
 #include "desktop/SoapStatusUnit.h"
 #include "desktop/WindowOwners.h"
@@ -117,7 +117,7 @@ std::optional<QStringList> ratingCounts(const QString &cell)
     if (counts.size() != 3)
         return std::nullopt;
     for (const QString &count : counts) {
-        if (count.size() > DiagnosisPage::MaxRatingCountLength)
+        if (count.size() > TRatingChart::MaxCountLength)
             return std::nullopt;
     }
     return counts;
