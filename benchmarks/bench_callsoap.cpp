@@ -4,6 +4,7 @@
 // their connection open between requests. Three runs, each giving the ratio of the medians;
 // goal: the median of the three ratios at most 1.2.
 
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/SoapEnvelope.h"
 #include "service/appserver.h"

@@ -19,8 +19,8 @@
 #include "platform/Clock.h"
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
+#include "service/ReplyText.h"
 #include "service/StringZip.h"
-#include "service/appserver.h"
 #include "support/BenchGoal.h"
 #include "support/Median.h"
 

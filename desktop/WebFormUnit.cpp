@@ -4,7 +4,7 @@
 
 #include "desktop/MessageBox.h"
 #include "desktop/WindowOwners.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>

@@ -13,9 +13,9 @@
 #include "platform/NumberText.h"
 #include "service/CodeEntryRules.h"
 #include "service/CodeTable.h"
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -13,9 +13,9 @@
 #include "desktop/WindowOwners.h"
 #include "desktop/WholeCells.h"
 #include "platform/NumberText.h"
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
