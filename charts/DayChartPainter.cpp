@@ -209,7 +209,7 @@ void TDayChartPainter::DrawPricePane(TCanvas &canvas, const QRect &cell)
     try {
         if (ShowTimeAxis)
             DrawTimeAxis(canvas, cell, true);
-        const std::optional<PaneScale> scale = DrawScale(canvas, PriceScale(cell), ScalePart::GridLines);
+        const std::optional<PaneScale> scale = DrawScale(canvas, PriceScale(cell), ScaleMarks::GridLines);
         if (!scale)
             return;
         const auto &[pane, high, low, top, bottom] = *scale;
@@ -406,7 +406,7 @@ void TDayChartPainter::DrawPriceAxis(TCanvas &canvas, const QRect &cell)
     m_showHighLow = false;   // the scale needs the extremes only
     const std::optional<PaneScale> scale = PriceScale(cell);
     m_showHighLow = collect;
-    DrawScale(canvas, scale, ScalePart::Axis);
+    DrawScale(canvas, scale, ScaleMarks::Axis);
 }
 
 std::optional<TDayChartPainter::PaneScale> TDayChartPainter::PriceScale(const QRect &cell)
@@ -439,13 +439,13 @@ std::optional<TDayChartPainter::PaneScale> TDayChartPainter::WithEdges(PaneScale
 
 std::optional<TDayChartPainter::PaneScale> TDayChartPainter::DrawScale(TCanvas &canvas,
                                                                        const std::optional<PaneScale> &scale,
-                                                                       ScalePart part)
+                                                                       ScaleMarks marks)
 {
     if (!scale)
         return std::nullopt;
     const QRect &pane = scale->pane;
     const int countHint = RectHeight(pane) / 25;
-    if (part == ScalePart::Axis)
+    if (marks == ScaleMarks::Axis)
         DrawScaleAxis(canvas, pane, countHint, scale->low, scale->high, scale->bottom, scale->top, true);
     else if (ShowGrid)
         DrawScaleLines(canvas, pane, countHint, scale->low, scale->high, scale->bottom, scale->top, true);
@@ -454,7 +454,7 @@ std::optional<TDayChartPainter::PaneScale> TDayChartPainter::DrawScale(TCanvas &
 
 void TDayChartPainter::DrawVolumePane(TCanvas &canvas, const QRect &cell)
 {
-    const std::optional<PaneScale> scale = DrawScale(canvas, VolumeScale(cell), ScalePart::GridLines);
+    const std::optional<PaneScale> scale = DrawScale(canvas, VolumeScale(cell), ScaleMarks::GridLines);
     if (!scale)
         return;
     const auto &[pane, high, low, top, bottom] = *scale;
@@ -490,7 +490,7 @@ void TDayChartPainter::DrawVolumePane(TCanvas &canvas, const QRect &cell)
 
 void TDayChartPainter::DrawVolumeAxis(TCanvas &canvas, const QRect &cell)
 {
-    DrawScale(canvas, VolumeScale(cell), ScalePart::Axis);
+    DrawScale(canvas, VolumeScale(cell), ScaleMarks::Axis);
 }
 
 void TDayChartPainter::DrawIndicatorPane(TCanvas &canvas, const QRect &cell)

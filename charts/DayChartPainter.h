@@ -70,12 +70,12 @@ private:
     // The scale with those edges, in the pane of the cell; nothing when the edges cannot be
     // mapped (not finite, or no height between them).
     static std::optional<PaneScale> WithEdges(PaneScale scale, float top, float bottom, const QRect &cell);
-    enum class ScalePart {
+    enum class ScaleMarks {
         GridLines,   // across the pane, when the grid is shown
         Axis,        // the labelled levels in the scale cell beside the pane
     };
-    // Draws that part of the scale, when there is one, and gives the scale back.
-    static std::optional<PaneScale> DrawScale(TCanvas &canvas, const std::optional<PaneScale> &scale, ScalePart part);
+    // Draws those marks of the scale, when there is one, and gives the scale back.
+    static std::optional<PaneScale> DrawScale(TCanvas &canvas, const std::optional<PaneScale> &scale, ScaleMarks marks);
     // Index 0..9 of the signal named by FSignalName ("sb1" to "sb10", any case), or -1.
     int SignalIndex() const;
     void DrawHighLowLabels(TCanvas &canvas, const QRect &pane, float top, float bottom);
