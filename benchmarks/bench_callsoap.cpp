@@ -4,13 +4,13 @@
 // their connection open between requests. Three runs, each giving the ratio of the medians;
 // goal: the median of the three ratios at most 1.2.
 
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/SoapEnvelope.h"
 #include "service/appserver.h"
 #include "support/BenchGoal.h"
-#include "support/DemoService.h"
+#include "support/DemoBench.h"
 #include "support/Median.h"
-#include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,17 +28,9 @@ constexpr int Rounds = 201;
 constexpr int Runs = 3;
 constexpr double GoalRatio = 1.2;
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurement, against the demo service and a program folder that names it.
+int benchmark(DemoBench &bench)
 {
-    QApplication app(argc, argv);
-    DemoService demo;
-    if (!demo.isRunning()) {
-        std::fprintf(stderr, "demo service did not start\n");
-        return 1;
-    }
-    TempProgramFolder folder(demo.baseUrl());
 
     const QString operation = QStringLiteral("login");
     const QStringList params{QStringLiteral("demo"), QStringLiteral("stock888")};
@@ -46,7 +38,7 @@ int main(int argc, char *argv[])
 
     QNetworkAccessManager manager;
     manager.setProxy(QNetworkProxy::NoProxy);
-    QNetworkRequest raw(QUrl(demo.baseUrl() + QStringLiteral("/member/appclient/appserver.php")));
+    QNetworkRequest raw(QUrl(bench.demo.baseUrl() + QStringLiteral("/member/appclient/appserver.php")));
     raw.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     raw.setRawHeader("SOAPAction", "\"urn:Plindor#login\"");
 
@@ -105,4 +97,12 @@ int main(int argc, char *argv[])
     return reportGoal("bench_callsoap", ratio <= GoalRatio,
                       QStringLiteral("CallSoap round trip <= %1 x raw POST (median of %2 runs)").arg(GoalRatio).arg(Runs),
                       QStringLiteral("%1 x").arg(ratio, 0, 'f', 3));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    return runAgainstDemo("bench_callsoap", benchmark);
 }

@@ -6,9 +6,8 @@
 #include "service/ShareUnit.h"
 #include "service/StringZip.h"
 #include "support/BenchGoal.h"
-#include "support/DemoService.h"
+#include "support/DemoBench.h"
 #include "support/Median.h"
-#include "support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -42,16 +41,12 @@ protected:
     }
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+// The measurement, against the demo service and a program folder that names it.
+int benchmark(DemoBench &bench)
 {
-    QApplication app(argc, argv);
-    DemoService demo;
-    TempProgramFolder folder(demo.baseUrl());
     const QString reply = CallSoap(QStringLiteral("getstocklist4type"),
                                    {QStringLiteral("demo"), QStringLiteral("stock888"), QStringLiteral("stock")});
-    folder.writeFile(QStringLiteral("codetable.dat"), ZipString(reply.toLatin1(), false));
+    bench.folder.writeFile(QStringLiteral("codetable.dat"), ZipString(reply.toLatin1(), false));
     if (!LoadCodeTable() || CodeTable.size() < 3000) {
         std::fprintf(stderr, "the demo's code table did not load\n");
         return 1;
@@ -88,4 +83,12 @@ int main(int argc, char **argv)
     setStockMatchesReceiver(nullptr);
     return reportGoal("bench_codesearch", search < 1.0, QStringLiteral("code search median < 1 ms"),
                       QStringLiteral("%1 ms").arg(search, 0, 'f', 3));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return runAgainstDemo("bench_codesearch", benchmark);
 }

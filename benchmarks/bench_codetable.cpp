@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -63,10 +62,8 @@ int runCase(int index)
     const bool loaded = LoadCodeTable();
     const qint64 loadMs = clock.elapsed();
 
-    std::printf("%lld %lld %lld %d %lld\n", static_cast<long long>(peakResidentBytes() - before),
-                static_cast<long long>(storeMs), static_cast<long long>(loadMs), stored ? 1 : 0,
-                static_cast<long long>(loaded ? CodeTable.size() : -1));
-    return 0;
+    return printChildNumbers(
+        {peakResidentBytes() - before, storeMs, loadMs, stored ? 1 : 0, loaded ? CodeTable.size() : -1});
 }
 
 struct Measurement
@@ -81,17 +78,10 @@ struct Measurement
 
 Measurement measure(int index)
 {
-    Measurement m;
-    const QList<QByteArray> fields = runSelfForFields({QStringLiteral("--case"), QString::number(index)}, 300000);
-    if (fields.size() != 5)
-        return m;
-    m.finished = true;
-    m.added = fields.at(0).toLongLong();
-    m.storeMs = fields.at(1).toLongLong();
-    m.loadMs = fields.at(2).toLongLong();
-    m.stored = fields.at(3) == "1";
-    m.rows = fields.at(4).toLongLong();
-    return m;
+    const std::optional<QList<qint64>> n = runSelfForNumbers({QString::number(index)}, 5, 300000);
+    if (!n)
+        return {};
+    return {true, n->at(0), n->at(1), n->at(2), n->at(3) == 1, n->at(4)};
 }
 
 } // namespace
@@ -99,8 +89,8 @@ Measurement measure(int index)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--case") == 0)
-        return runCase(std::atoi(argv[2]));
+    if (const std::optional<QStringList> child = measuredChildArguments(argc, argv))
+        return runCase(child->value(0).toInt());
 
     std::printf("code-table bound: %lld rows, %lld bytes\n", static_cast<long long>(MaxCodeTableRows),
                 static_cast<long long>(MaxCodeTableBytes));

@@ -7,9 +7,8 @@
 
 #include "service/ShareUnit.h"
 #include "support/BenchGoal.h"
-#include "support/DemoService.h"
+#include "support/DemoBench.h"
 #include "support/Median.h"
-#include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -29,17 +28,9 @@ double timed(const QString &operation, const QStringList &parameters)
     return reply.isEmpty() || reply.startsWith(QLatin1String("FAIL")) ? -1 : elapsed;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurement, against the demo service and a program folder that names it.
+int benchmark(DemoBench &)
 {
-    QCoreApplication app(argc, argv);
-    DemoService demo({QStringLiteral("--now"), QStringLiteral("2026-12-11 14:30")});
-    if (!demo.isRunning()) {
-        std::fprintf(stderr, "demo service did not start\n");
-        return 1;
-    }
-    TempProgramFolder folder(demo.baseUrl());
 
     const double ranking = timed(QStringLiteral("getcommendstocklist"), {QString(), QStringLiteral("Buy"), QStringLiteral("5")});
 
@@ -72,4 +63,12 @@ int main(int argc, char *argv[])
                        + reportGoal("bench_demomarket", day < 1000, QStringLiteral("day history of an old stock < 1000 ms"), ms(day))
                        + reportGoal("bench_demomarket", ranking < 3000, QStringLiteral("first ranking of every share < 3000 ms"), ms(ranking));
     return missed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    return runAgainstDemo("bench_demomarket", benchmark, {QStringLiteral("--now"), QStringLiteral("2026-12-11 14:30")});
 }

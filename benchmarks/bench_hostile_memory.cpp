@@ -47,8 +47,7 @@ int runClient(const QString &serviceHost)
 {
     const TempProgramFolder folder(serviceHost);
     const QString reply = CallSoap(QStringLiteral("logout"), {QStringLiteral("demo"), QStringLiteral("stock888")});
-    std::printf("%lld %lld\n", static_cast<long long>(peakResidentBytes()), static_cast<long long>(reply.size()));
-    return 0;
+    return printChildNumbers({peakResidentBytes(), reply.size()});
 }
 
 struct Measurement
@@ -61,13 +60,10 @@ Measurement measure(const Case &which)
 {
     HostileServer server(which.answer);
     server.setResultBytes(BigResultBytes);
-    Measurement result;
-    const QList<QByteArray> fields = runSelfForFields({QStringLiteral("--client"), server.baseUrl()}, 120000);
-    if (fields.isEmpty())
-        return result;
-    result.peak = fields.value(0).toLongLong();
-    result.replyLength = fields.value(1).toLongLong();
-    return result;
+    const std::optional<QList<qint64>> n = runSelfForNumbers({server.baseUrl()}, 2, 120000);
+    if (!n)
+        return {};
+    return {n->at(0), n->at(1)};
 }
 
 } // namespace
@@ -75,8 +71,8 @@ Measurement measure(const Case &which)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--client") == 0)
-        return runClient(QString::fromLocal8Bit(argv[2]));
+    if (const std::optional<QStringList> child = measuredChildArguments(argc, argv))
+        return runClient(child->value(0));
 
     const qint64 allowed = 2 * 2 * TSoapResultReader::MaxResultLength + SlackBytes;
     std::printf("peak resident memory of one call (allowed above idle: %lld MiB + %lld MiB)\n",

@@ -12,7 +12,7 @@
 
 #include "support/BenchGoal.h"
 #include "support/ClientProcess.h"
-#include "support/DemoService.h"
+#include "support/DemoBench.h"
 #include "support/TempProgramFolder.h"
 #include "support/VirtualDisplay.h"
 
@@ -260,17 +260,10 @@ int runClient(const QString &programFolder, const QString &platform, const QProc
     return missed;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurement, against the demo service and a program folder that names it.
+int benchmark(DemoBench &bench)
 {
-    QCoreApplication app(argc, argv);
-    DemoService demo;
-    if (!demo.isRunning()) {
-        std::fprintf(stderr, "demo service did not start\n");
-        return 1;
-    }
-    TempProgramFolder folder(demo.baseUrl());
+    const TempProgramFolder &folder = bench.folder;
     folder.writeFile(QStringLiteral("ver.dll"), "[ver]\r\nver=1.0\r\n");
     QDir().mkpath(folder.file(QStringLiteral("Data/kdata")));
 
@@ -286,4 +279,12 @@ int main(int argc, char *argv[])
         missed += runClient(folder.path(), QStringLiteral("Xvfb"), display.environment(offscreen));
     }
     return missed == 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    return runAgainstDemo("bench_idle", benchmark);
 }

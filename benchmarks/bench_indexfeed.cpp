@@ -11,7 +11,7 @@
 #include "mainwindow/IndexTicker.h"
 #include "support/BenchGoal.h"
 #include "support/ChildFields.h"
-#include "support/DemoService.h"
+#include "support/DemoBench.h"
 #include "support/PeakMemory.h"
 #include "support/TempProgramFolder.h"
 
@@ -45,9 +45,7 @@ int runClient(const QString &feedHost)
     clock.start();
     request.start();
     loop.exec();
-    std::printf("%lld %lld %d\n", static_cast<long long>(peakResidentBytes()), static_cast<long long>(clock.elapsed()),
-                labels);
-    return 0;
+    return printChildNumbers({peakResidentBytes(), clock.elapsed(), labels});
 }
 
 struct Measurement
@@ -59,29 +57,18 @@ struct Measurement
 
 Measurement measure(const DemoService &demo, const char *mode)
 {
-    Measurement result;
     if (demo.get(QStringLiteral("/demo/feed?mode=") + QLatin1String(mode)).isEmpty())
-        return result;
-    const QList<QByteArray> fields = runSelfForFields({QStringLiteral("--client"), demo.baseUrl()}, 120000);
-    if (fields.isEmpty())
-        return result;
-    result.peak = fields.value(0).toLongLong();
-    result.ms = fields.value(1).toLongLong();
-    result.labels = fields.value(2).toInt();
-    return result;
+        return {};
+    const std::optional<QList<qint64>> n = runSelfForNumbers({demo.baseUrl()}, 3, 120000);
+    if (!n)
+        return {};
+    return {n->at(0), n->at(1), int(n->at(2))};
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurement, against the demo service and a program folder that names it.
+int benchmark(DemoBench &bench)
 {
-    QCoreApplication app(argc, argv);
-    if (argc == 3 && qstrcmp(argv[1], "--client") == 0)
-        return runClient(QString::fromLocal8Bit(argv[2]));
-
-    DemoService demo;
-    if (!demo.isRunning())
-        return reportGoal("bench_indexfeed", false, QStringLiteral("the demo service runs"), QStringLiteral("it did not start"));
+    const DemoService &demo = bench.demo;
 
     std::printf("one feed request of the index ticker (allowed: +%lld MiB over the normal answer, %lld ms)\n",
                 static_cast<long long>(AllowedAboveNormal / MiB), static_cast<long long>(AllowedMs));
@@ -121,4 +108,14 @@ int main(int argc, char *argv[])
                                 QStringLiteral("every feed request ends within %1 ms").arg(AllowedMs),
                                 QStringLiteral("slowest %1 ms%2").arg(slowest).arg(unfinished));
     return memory | time;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (const std::optional<QStringList> child = measuredChildArguments(argc, argv))
+        return runClient(child->value(0));
+    return runAgainstDemo("bench_indexfeed", benchmark);
 }

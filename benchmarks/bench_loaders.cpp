@@ -7,7 +7,8 @@
 //   routines, plus QCustomPlot's replot of a plain plot (one graph of the same points, the
 //   minute chart's size). Goal: at most 1.5x. The floor holds none of the client's own chart
 //   code, so making the chart faster or slower moves only the load.
-// Both loads write into an empty cache folder, as a first load of the day does.
+// Both loads write into an empty cache folder, as a first load of the day does. Each goal is
+// judged on the median ratio of five runs, each run the ratio of two medians.
 
 #include "charts/DataFile.h"
 #include "charts/DayChartState.h"
@@ -19,8 +20,8 @@
 #include "platform/Clock.h"
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
+#include "service/ReplyText.h"
 #include "service/StringZip.h"
-#include "service/appserver.h"
 #include "support/BenchGoal.h"
 #include "support/Median.h"
 
@@ -39,6 +40,8 @@ namespace {
 constexpr int DayRows = 5000;
 constexpr int MinuteRows = 240;
 constexpr int Runs = 31;
+// One run's ratio moves with what the machine does meanwhile; their median much less.
+constexpr int RatioRuns = 5;
 const QDateTime Now(QDate(2026, 12, 11), QTime(15, 10));
 
 quint32 g_state = 20261211;
@@ -123,6 +126,39 @@ std::pair<double, double> medianPair(const std::function<void()> &work, const st
     return {median(works), median(baselines)};
 }
 
+struct Ratio
+{
+    double work = 0;       // the median of the runs' medians
+    double baseline = 0;
+    double ratio = 0;      // the median of the runs' ratios
+    QList<double> ratios;  // each run's
+};
+
+Ratio medianRatio(const std::function<void()> &work, const std::function<void()> &baseline)
+{
+    Ratio result;
+    QList<double> works;
+    QList<double> baselines;
+    for (int run = 0; run < RatioRuns; ++run) {
+        const auto [w, b] = medianPair(work, baseline);
+        works.append(w);
+        baselines.append(b);
+        result.ratios.append(w / b);
+    }
+    result.work = median(works);
+    result.baseline = median(baselines);
+    result.ratio = median(result.ratios);
+    return result;
+}
+
+QString ratiosText(const QList<double> &ratios)
+{
+    QStringList texts;
+    for (const double ratio : ratios)
+        texts.append(QString::number(ratio, 'f', 2));
+    return texts.join(u' ');
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -147,7 +183,7 @@ int main(int argc, char **argv)
     const QString dayReply = packed(dayReplyText(code));
     const QByteArray dayBytes = dayReply.toLatin1();
     qsizetype parts = 0;
-    const auto [dayLoad, dayFloor] = medianPair(
+    const Ratio day = medianRatio(
         [&] {
             QFile::remove(CacheFileName(code, QStringLiteral("day")));
             TakeDayReply(code, QStringLiteral("day"), ReadDayFileTail(CacheFileName(code, QStringLiteral("day"))), dayReply);
@@ -199,7 +235,7 @@ int main(int argc, char **argv)
         }
         plain.replot();
     };
-    const auto [minuteLoad, minuteFloor] = medianPair(minuteLoadWork, minuteFloorWork);
+    const Ratio minute = medianRatio(minuteLoadWork, minuteFloorWork);
     // For information: the same over a minute file that is already there. Replacing a file by a
     // rename makes ext4 allocate and start writing the new one at once, which on a busy disk
     // costs more than all the rest.
@@ -230,25 +266,27 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const double dayRatio = dayLoad / dayFloor;
-    const double minuteRatio = minuteLoad / minuteFloor;
-    std::printf("day load of %d rows:   %.3f ms; floor (ZipString + split) %.3f ms; ratio %.2f (goal <= 3)\n",
-                DayRows, dayLoad, dayFloor, dayRatio);
+    const double dayRatio = day.ratio;
+    const double minuteRatio = minute.ratio;
+    std::printf("day load of %d rows:   %.3f ms; floor (ZipString + split) %.3f ms; ratio %.2f (goal <= 3; runs %s)\n",
+                DayRows, day.work, day.baseline, dayRatio, qPrintable(ratiosText(day.ratios)));
     std::printf("minute load of %d rows: %.3f ms; floor (unpack + split + plain QCustomPlot replot) %.3f ms; "
-                "ratio %.2f (goal <= 1.5)\n",
-                MinuteRows, minuteLoad, minuteFloor, minuteRatio);
+                "ratio %.2f (goal <= 1.5; runs %s)\n",
+                MinuteRows, minute.work, minute.baseline, minuteRatio, qPrintable(ratiosText(minute.ratios)));
     std::printf("(minute load replacing the file: %.3f ms beside a floor of %.3f ms; the minute chart's own "
                 "replot %.3f ms; not goals)\n",
                 minuteReplacing, floorBeside, chartReplot);
     std::printf("(minute load %.3f ms beside the floor with the plain plot over the minute chart's ranges, %.3f ms: "
                 "ratio %.2f; not a goal)\n",
                 minuteLoadBand, floorBand, minuteLoadBand / floorBand);
-    const int day = reportGoal("bench_loaders", dayRatio <= 3.0,
-                               QStringLiteral("day load of 5,000 rows <= 3 x ZipString + split"),
-                               QStringLiteral("%1 x").arg(dayRatio, 0, 'f', 2));
-    const int minute = reportGoal("bench_loaders", minuteRatio <= 1.5,
-                                  QStringLiteral("minute load of 240 rows with the redraw <= 1.5 x unpack + split"
-                                                 " + plain replot"),
-                                  QStringLiteral("%1 x").arg(minuteRatio, 0, 'f', 2));
-    return day | minute;
+    const int dayMissed = reportGoal("bench_loaders", dayRatio <= 3.0,
+                                     QStringLiteral("day load of 5,000 rows <= 3 x ZipString + split (median of %1 runs)")
+                                         .arg(RatioRuns),
+                                     QStringLiteral("%1 x").arg(dayRatio, 0, 'f', 2));
+    const int minuteMissed = reportGoal("bench_loaders", minuteRatio <= 1.5,
+                                        QStringLiteral("minute load of 240 rows with the redraw <= 1.5 x unpack + split"
+                                                       " + plain replot (median of %1 runs)")
+                                            .arg(RatioRuns),
+                                        QStringLiteral("%1 x").arg(minuteRatio, 0, 'f', 2));
+    return dayMissed | minuteMissed;
 }

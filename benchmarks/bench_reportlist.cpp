@@ -9,9 +9,8 @@
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
 #include "support/BenchGoal.h"
-#include "support/DemoService.h"
+#include "support/DemoBench.h"
 #include "support/Median.h"
-#include "support/TempProgramFolder.h"
 #include "desktop/WindowOwners.h"
 
 #include <QApplication>
@@ -27,17 +26,9 @@ constexpr int Rounds = 41;
 constexpr int Rows = 40;
 constexpr double GoalShare = 0.20;
 
-} // namespace
-
-int main(int argc, char *argv[])
+// The measurement, against the demo service and a program folder that names it.
+int benchmark(DemoBench &)
 {
-    QApplication app(argc, argv);
-    DemoService demo;
-    if (!demo.isRunning()) {
-        std::fprintf(stderr, "demo service did not start\n");
-        return 1;
-    }
-    TempProgramFolder folder(demo.baseUrl());
     UserInfo.UserName = QStringLiteral("demo");
     UserInfo.Password = QStringLiteral("stock888");
 
@@ -98,4 +89,12 @@ int main(int argc, char *argv[])
                           .arg(work, 0, 'f', 3)
                           .arg(100.0 * work / trip, 0, 'f', 1)
                           .arg(trip, 0, 'f', 3));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    return runAgainstDemo("bench_reportlist", benchmark);
 }

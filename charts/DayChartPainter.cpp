@@ -150,7 +150,11 @@ bool TDayChartPainter::GetPriceRange(float &max, float &min)
             m_candidates.append(entry);
         }
     }
-    return max > min;
+    if (max <= min)
+        return false;
+    m_state.FPriceHigh = max;
+    m_state.FPriceLow = min;
+    return true;
 }
 
 namespace {
@@ -182,7 +186,7 @@ bool TDayChartPainter::IsLocalLow(int entry) const
     return m_candidates.at(entry).Low == lowest;
 }
 
-bool TDayChartPainter::GetVolumeRange(float &max, float &min) const
+bool TDayChartPainter::GetVolumeRange(float &max, float &min)
 {
     max = LowestSingle;
     min = HighestSingle;
@@ -193,7 +197,11 @@ bool TDayChartPainter::GetVolumeRange(float &max, float &min) const
             min = std::min(min, record->Volume);
         }
     }
-    return max > min;
+    if (max <= min)
+        return false;
+    m_state.FVolumeHigh = max;
+    m_state.FVolumeLow = min;
+    return true;
 }
 
 void TDayChartPainter::DrawPricePane(TCanvas &canvas, const QRect &cell)
@@ -201,15 +209,10 @@ void TDayChartPainter::DrawPricePane(TCanvas &canvas, const QRect &cell)
     try {
         if (ShowTimeAxis)
             DrawTimeAxis(canvas, cell, true);
-        float high = 0;
-        float low = 0;
-        float top = 0;
-        float bottom = 0;
-        if (!PriceScale(high, low, top, bottom))
+        const std::optional<PaneScale> scale = DrawScale(canvas, PriceScale(cell), ScaleMarks::GridLines);
+        if (!scale)
             return;
-        const QRect pane = PaneOf(cell);
-        if (ShowGrid)
-            DrawScaleLines(canvas, pane, RectHeight(pane) / 25, low, high, bottom, top, true);
+        const auto &[pane, high, low, top, bottom] = *scale;
         if (m_showHighLow)
             DrawHighLowLabels(canvas, pane, top, bottom);
         DrawSignalMarks(canvas, pane, top, bottom);
@@ -401,50 +404,60 @@ void TDayChartPainter::DrawPriceAxis(TCanvas &canvas, const QRect &cell)
 {
     const bool collect = m_showHighLow;
     m_showHighLow = false;   // the scale needs the extremes only
-    float high = 0;
-    float low = 0;
-    float top = 0;
-    float bottom = 0;
-    const bool hasScale = PriceScale(high, low, top, bottom);
+    const std::optional<PaneScale> scale = PriceScale(cell);
     m_showHighLow = collect;
-    if (!hasScale)
-        return;
-    const QRect pane = PaneOf(cell);
-    DrawScaleAxis(canvas, pane, RectHeight(pane) / 25, low, high, bottom, top, true);
+    DrawScale(canvas, scale, ScaleMarks::Axis);
 }
 
-bool TDayChartPainter::PriceScale(float &high, float &low, float &top, float &bottom)
+std::optional<TDayChartPainter::PaneScale> TDayChartPainter::PriceScale(const QRect &cell)
 {
-    if (!GetPriceRange(high, low))
-        return false;
-    m_state.FPriceHigh = high;
-    m_state.FPriceLow = low;
-    const float d = (high - low) / 20;
-    top = high + d;
-    bottom = low - 2 * d;
-    return usableRange(top, bottom);
+    PaneScale scale;
+    if (!GetPriceRange(scale.high, scale.low))
+        return std::nullopt;
+    const float d = (scale.high - scale.low) / 20;
+    return WithEdges(scale, scale.high + d, scale.low - 2 * d, cell);
 }
 
-bool TDayChartPainter::VolumeScale(float &high, float &low, float &top)
+std::optional<TDayChartPainter::PaneScale> TDayChartPainter::VolumeScale(const QRect &cell)
 {
-    if (!GetVolumeRange(high, low))
-        return false;
-    m_state.FVolumeHigh = high;
-    m_state.FVolumeLow = low;
-    top = high + (high - low) / 10;
-    return usableRange(top, low);
+    PaneScale scale;
+    if (!GetVolumeRange(scale.high, scale.low))
+        return std::nullopt;
+    return WithEdges(scale, scale.high + (scale.high - scale.low) / 10, scale.low, cell);
+}
+
+std::optional<TDayChartPainter::PaneScale> TDayChartPainter::WithEdges(PaneScale scale, float top, float bottom,
+                                                                       const QRect &cell)
+{
+    if (!usableRange(top, bottom))
+        return std::nullopt;
+    scale.top = top;
+    scale.bottom = bottom;
+    scale.pane = PaneOf(cell);
+    return scale;
+}
+
+std::optional<TDayChartPainter::PaneScale> TDayChartPainter::DrawScale(TCanvas &canvas,
+                                                                       const std::optional<PaneScale> &scale,
+                                                                       ScaleMarks marks)
+{
+    if (!scale)
+        return std::nullopt;
+    const QRect &pane = scale->pane;
+    const int countHint = RectHeight(pane) / 25;
+    if (marks == ScaleMarks::Axis)
+        DrawScaleAxis(canvas, pane, countHint, scale->low, scale->high, scale->bottom, scale->top, true);
+    else if (ShowGrid)
+        DrawScaleLines(canvas, pane, countHint, scale->low, scale->high, scale->bottom, scale->top, true);
+    return scale;
 }
 
 void TDayChartPainter::DrawVolumePane(TCanvas &canvas, const QRect &cell)
 {
-    float high = 0;
-    float low = 0;
-    float top = 0;
-    if (!VolumeScale(high, low, top))
+    const std::optional<PaneScale> scale = DrawScale(canvas, VolumeScale(cell), ScaleMarks::GridLines);
+    if (!scale)
         return;
-    const QRect pane = PaneOf(cell);
-    if (ShowGrid)
-        DrawScaleLines(canvas, pane, RectHeight(pane) / 25, low, high, low, top, true);
+    const auto &[pane, high, low, top, bottom] = *scale;
     SetCanvasPen(canvas, GridColor, 1, psSolid, pmCopy);
     canvas.Brush.Style = bsSolid;
     const int v = m_state.VisibleBars();
@@ -452,7 +465,7 @@ void TDayChartPainter::DrawVolumePane(TCanvas &canvas, const QRect &cell)
     const int paneBottom = RectBottom(pane);
     ColorBatch bars;
     TColor lastColor = GridColor;
-    const TPaneMapping volumeY(pane, top, low);
+    const TPaneMapping volumeY(pane, top, bottom);
     for (int i = 0; i < v; ++i) {
         const TDayData *record = m_state.RecordAtPosition(i);
         if (!record)
@@ -470,20 +483,14 @@ void TDayChartPainter::DrawVolumePane(TCanvas &canvas, const QRect &cell)
     if (ShowAverage) {
         for (size_t i = 0; i < TDayChartState::VolumeMAPeriods.size(); ++i) {
             if (TDayChartState::VolumeMAPeriods[i] > 0)
-                DrawIndicatorLine(canvas, m_state.FVolumeAverages[i], LineColors[i], low, top, pane);
+                DrawIndicatorLine(canvas, m_state.FVolumeAverages[i], LineColors[i], bottom, top, pane);
         }
     }
 }
 
 void TDayChartPainter::DrawVolumeAxis(TCanvas &canvas, const QRect &cell)
 {
-    float high = 0;
-    float low = 0;
-    float top = 0;
-    if (!VolumeScale(high, low, top))
-        return;
-    const QRect pane = PaneOf(cell);
-    DrawScaleAxis(canvas, pane, RectHeight(pane) / 25, low, high, low, top, true);
+    DrawScale(canvas, VolumeScale(cell), ScaleMarks::Axis);
 }
 
 void TDayChartPainter::DrawIndicatorPane(TCanvas &canvas, const QRect &cell)

@@ -5,9 +5,9 @@
 #include "desktop/MessageBox.h"
 #include "desktop/PngImgList2.h"
 #include "desktop/WholeCells.h"
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 #include "service/myFun.h"
 
 #include <QHBoxLayout>

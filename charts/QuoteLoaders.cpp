@@ -49,6 +49,32 @@ QString CallWithGauge(const QString &operation, const QStringList &parameters)
     return CallSoap(operation, QStringList{UserInfo.UserName, UserInfo.Password} + parameters);
 }
 
+// One indexed quote request ("getkquotazip", "getquotazipbyindex") for the shown stock, taken
+// in by `take`. A reply that contradicts what is held means the cache is not the service's
+// history (a record too many or too few, an older client's file, a revised history): when
+// `grantReload` allows it (once a stock opening), everything is asked for once more from
+// index 0 and handed to `retake`, which replaces what is held only with a reply it takes in
+// whole. True when a reply was taken and the window still shows the stock it was asked for.
+template <typename Take, typename GrantReload, typename Retake>
+bool AskIndexed(TDrawStockForm &form, const QString &operation, const QString &command, const QString &Code,
+                int index, Take take, GrantReload grantReload, Retake retake)
+{
+    const StockWatch watch(form);
+    const auto ask = [&](int from) {
+        return CallWithGauge(operation, {command, Code, QString::number(from)});
+    };
+    const QString reply = ask(index);
+    if (!watch.StillShown())
+        return false;
+    const ReplyTaken taken = take(reply);
+    if (taken != ReplyTaken::Contradicts || !grantReload())
+        return taken == ReplyTaken::Taken;
+    const QString whole = ask(0);
+    if (!watch.StillShown())
+        return false;
+    return retake(whole) == ReplyTaken::Taken;
+}
+
 // Minute records of a day other than today (the client's clock): the first one does not lie
 // on today's date.
 bool OfAnotherDay(const TArrayTikData &ticks)
@@ -134,23 +160,11 @@ bool LoadKData(TDrawStockForm &form, const QString &Code, const QString &Period)
     // window holds the file already, and may reload it meanwhile.
     const DayFileTail held = ReadDayFileTail(CacheFileName(Code, Period));
 
-    const StockWatch watch(form);
-    const auto ask = [&Code](int index) {
-        return CallWithGauge(QStringLiteral("getkquotazip"), {QStringLiteral("HQFQ"), Code, QString::number(index)});
-    };
-    const QString reply = ask(LastDayIndex(held));
-    if (!watch.StillShown())
-        return false;
-    ReplyTaken taken = TakeDayReply(Code, Period, held, reply);
-    if (taken == ReplyTaken::Contradicts && form.State().TakeDayReload()) {
-        // The file is not the service's history (a record too many or too few, an older
-        // client's file, a revised history): the whole history once more, replacing it.
-        const QString whole = ask(0);
-        if (!watch.StillShown())
-            return false;
-        taken = TakeDayReply(Code, Period, DayFileTail{}, whole);
-    }
-    return taken == ReplyTaken::Taken;
+    return AskIndexed(
+        form, QStringLiteral("getkquotazip"), QStringLiteral("HQFQ"), Code, LastDayIndex(held),
+        [&](const QString &reply) { return TakeDayReply(Code, Period, held, reply); },
+        [&form] { return form.State().TakeDayReload(); },
+        [&](const QString &whole) { return TakeDayReply(Code, Period, DayFileTail{}, whole); });
 }
 
 bool LoadTickData(TDrawStockForm &form, const QString &Code)
@@ -170,29 +184,20 @@ bool LoadTickData(TDrawStockForm &form, const QString &Code)
         }
     }
 
-    const StockWatch watch(form);
-    const auto ask = [&Code](int index) {
-        return CallWithGauge(QStringLiteral("getquotazipbyindex"),
-                             {QStringLiteral("HQMB"), Code, QString::number(index)});
-    };
-    const QString reply = ask(count);
-    if (!watch.StillShown())
-        return false;
-    ReplyTaken taken = TakeMinuteReply(form, Code, count, reply);
-    if (taken == ReplyTaken::Contradicts && form.State().TakeMinuteReload()) {
-        // The minutes held are not the service's: the day's minutes once more, replacing them
-        // only when the reply is taken in whole.
-        const QString whole = ask(0);
-        if (!watch.StillShown())
-            return false;
-        TArrayTikData held = std::exchange(ticks, TArrayTikData());
-        taken = TakeMinuteReply(form, Code, 0, whole);
-        if (taken != ReplyTaken::Taken) {
-            ticks = std::move(held);
-            form.ShowLatestTrades();
-        }
-    }
-    return taken == ReplyTaken::Taken;
+    return AskIndexed(
+        form, QStringLiteral("getquotazipbyindex"), QStringLiteral("HQMB"), Code, count,
+        [&](const QString &reply) { return TakeMinuteReply(form, Code, count, reply); },
+        [&form] { return form.State().TakeMinuteReload(); },
+        [&](const QString &whole) {
+            // The day's minutes from the first; those held come back unless it is taken whole.
+            TArrayTikData held = std::exchange(ticks, TArrayTikData());
+            const ReplyTaken taken = TakeMinuteReply(form, Code, 0, whole);
+            if (taken != ReplyTaken::Taken) {
+                ticks = std::move(held);
+                form.ShowLatestTrades();
+            }
+            return taken;
+        });
 }
 
 ReplyTaken TakeMinuteReply(TDrawStockForm &form, const QString &Code, int count, const QString &reply)

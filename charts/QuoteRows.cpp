@@ -6,7 +6,7 @@
 #include "platform/NumberText.h"
 #include "platform/ShortDate.h"
 #include "service/ReplyByteSplitter.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <QTime>
 

@@ -11,6 +11,10 @@ class TRatingChart : public QCustomPlot
 {
     Q_OBJECT
 public:
+    // The longest text a rating count can be ("12", or "暂无" for none): a longer one is no
+    // count, and is shown nowhere, neither as a bar's label nor in the title.
+    static constexpr qsizetype MaxCountLength = 16;
+
     explicit TRatingChart(QWidget *parent = nullptr);
 
     void SetTitle(const QString &text);

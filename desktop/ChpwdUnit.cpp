@@ -1,9 +1,9 @@
 #include "ChpwdUnit.h"
 #include "desktop/WindowOwners.h"
 
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 
 #include "desktop/MessageBox.h"
 

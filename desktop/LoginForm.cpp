@@ -10,8 +10,8 @@
 #include "service/ShareUnit.h"
 #include "SoapStatusUnit.h"
 #include "service/CodeTable.h"
+#include "service/ReplyText.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 #include "service/myFun.h"
 
 #include "desktop/WebFormUnit.h"

@@ -1,6 +1,6 @@
 #include "MessageBox.h"
 
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <QAbstractButton>
 #include <QPushButton>

@@ -2,7 +2,7 @@
 
 #include "MessageBox.h"
 #include "WindowOwners.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <QApplication>
 #include <QInputDialog>

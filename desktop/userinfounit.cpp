@@ -1,9 +1,9 @@
 #include "userinfounit.h"
 #include "desktop/WindowOwners.h"
 
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 
 #include "platform/ShortDate.h"
 

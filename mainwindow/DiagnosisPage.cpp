@@ -13,9 +13,9 @@
 #include "platform/NumberText.h"
 #include "service/CodeEntryRules.h"
 #include "service/CodeTable.h"
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -41,7 +41,7 @@ std::optional<RatingCounts> ReadRatingCounts(const QString &reply)
     if (fields.size() != 3)
         return std::nullopt;
     for (const QString &field : fields) {
-        if (field.size() > MaxRatingCountLength)
+        if (field.size() > TRatingChart::MaxCountLength)
             return std::nullopt;
     }
     RatingCounts counts;

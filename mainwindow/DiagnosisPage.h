@@ -14,12 +14,9 @@ struct RatingCounts
     std::array<double, 3> heights;  // the fields as numbers, 0 for one that is none
 };
 
-// The longest text a rating count can be ("12", or "暂无" for none): longer is no count.
-constexpr qsizetype MaxRatingCountLength = 16;
-
 // The three fields of a reply split as every reply's fields are (SplitFields: leading blanks
 // skipped, empty fields dropped, a line break ends a field); nothing when there are not
-// exactly three.
+// exactly three, or one is longer than a count can be (TRatingChart::MaxCountLength).
 std::optional<RatingCounts> ReadRatingCounts(const QString &reply);
 
 // "买入:a 观望:b 卖出:c"

@@ -12,10 +12,10 @@
 #include "platform/Clock.h"
 #include "desktop/WholeCells.h"
 #include "platform/ShortDate.h"
+#include "service/ReplyText.h"
 #include "service/ServiceHost.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "IndexTicker.h"
 
 #include "platform/NumberText.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <cmath>
 

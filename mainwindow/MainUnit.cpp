@@ -12,10 +12,10 @@
 #include "service/AccountReply.h"
 #include "service/ClearMemoryUnit.h"
 #include "service/CodeTable.h"
+#include "service/ReplyText.h"
 #include "service/ServiceHost.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 
 #include <QAction>
 #include <QApplication>

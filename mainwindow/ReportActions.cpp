@@ -10,8 +10,8 @@
 #include "desktop/MessageBox.h"
 #include "service/ShareUnit.h"
 #include "desktop/SoapStatusUnit.h"
+#include "service/ReplyText.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 #include "service/myFun.h"
 
 #include <QFile>

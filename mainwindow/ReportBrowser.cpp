@@ -15,8 +15,8 @@
 #include "service/ShareUnit.h"
 #include "desktop/SoapStatusUnit.h"
 #include "desktop/WholeCells.h"
+#include "service/ReplyText.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 #include "service/myFun.h"
 
 #include <QCheckBox>

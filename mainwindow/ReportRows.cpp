@@ -1,7 +1,7 @@
 #include "ReportRows.h"
 
 #include "ReportText.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <QFile>
 #include <QFont>

@@ -1,7 +1,7 @@
 #include "ReportText.h"
 
 #include "platform/AppPath.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include "platform/Gbk.h"
 #include "platform/ProgramFile.h"

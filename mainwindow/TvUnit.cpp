@@ -1,7 +1,7 @@
 #include "TvUnit.h"
 
 #include "PlaylistPlayer.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <QAudioOutput>
 #include <QHBoxLayout>

@@ -1,6 +1,5 @@
 #include "WhatBuyPage.h"
 
-#include "DiagnosisPage.h"
 #include "MainLayoutHelpers.h"
 #include "MainUnit.h"
 #include "ReportColumnSort.h"
@@ -8,14 +7,15 @@
 #include "ReportListHandlers.h"
 #include "ReportRows.h"
 #include "ReportText.h"
+#include "charts/RatingChart.h"
 #include "desktop/MessageBox.h"
 #include "desktop/SoapStatusUnit.h"
 #include "desktop/WindowOwners.h"
 #include "desktop/WholeCells.h"
 #include "platform/NumberText.h"
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -117,7 +117,7 @@ std::optional<QStringList> ratingCounts(const QString &cell)
     if (counts.size() != 3)
         return std::nullopt;
     for (const QString &count : counts) {
-        if (count.size() > DiagnosisPage::MaxRatingCountLength)
+        if (count.size() > TRatingChart::MaxCountLength)
             return std::nullopt;
     }
     return counts;

@@ -1,6 +1,6 @@
 #include "CodeTable.h"
 
-#include "appserver.h"
+#include "ReplyText.h"
 #include "platform/AppPath.h"
 #include "platform/Gbk.h"
 #include "platform/ProgramFile.h"

@@ -1,6 +1,6 @@
 #include "GetCodeThread.h"
 
-#include "appserver.h"
+#include "ReplyText.h"
 #include "platform/Gbk.h"
 
 #include <QCoreApplication>

@@ -5,7 +5,6 @@
 #include "desktop/PngImgList2.h"
 #include "service/ShareUnit.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 #include "support/DemoService.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/TempProgramFolder.h"

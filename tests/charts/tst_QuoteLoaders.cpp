@@ -17,10 +17,10 @@
 #include "platform/DayNumber.h"
 #include "platform/Error.h"
 #include "platform/ShortDate.h"
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/StringZip.h"
 #include "service/UserInfo.h"
-#include "service/appserver.h"
 #include "support/DemoService.h"
 #include "support/TempProgramFolder.h"
 

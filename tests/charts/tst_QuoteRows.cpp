@@ -10,8 +10,8 @@
 #include "platform/Error.h"
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
+#include "service/ReplyText.h"
 #include "service/StringZip.h"
-#include "service/appserver.h"
 #include "support/TempProgramFolder.h"
 
 #include <QtTest>

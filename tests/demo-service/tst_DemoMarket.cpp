@@ -3,9 +3,9 @@
 
 #include "mainwindow/ReportConditions.h"
 #include "platform/Gbk.h"
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/StringZip.h"
-#include "service/appserver.h"
 #include "support/DemoService.h"
 #include "support/TempProgramFolder.h"
 

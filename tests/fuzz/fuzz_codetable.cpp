@@ -6,7 +6,7 @@
 #include "platform/Gbk.h"
 #include "service/CodeTable.h"
 #include "service/GetCodeThread.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

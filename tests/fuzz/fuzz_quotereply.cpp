@@ -15,8 +15,8 @@
 #include "platform/Gbk.h"
 #include "platform/ShortDate.h"
 #include "service/ReplyByteSplitter.h"
+#include "service/ReplyText.h"
 #include "service/StringZip.h"
-#include "service/appserver.h"
 
 #include <QDir>
 #include <QTemporaryDir>

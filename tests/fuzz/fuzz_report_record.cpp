@@ -3,7 +3,7 @@
 #include "FuzzCheck.h"
 #include "mainwindow/ReportText.h"
 #include "platform/AppPath.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

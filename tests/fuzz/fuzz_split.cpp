@@ -1,7 +1,7 @@
 // The reply splitting: lines, fields, rows and values of the service's reply texts.
 
 #include "FuzzCheck.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

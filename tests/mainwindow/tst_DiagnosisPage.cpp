@@ -540,6 +540,10 @@ void TestDiagnosisPage::ratingCounts_data()
     QTest::newRow("four fields") << "1|2|3|4" << false << "" << 0.0;
     QTest::newRow("empty") << "" << false << "" << 0.0;
     QTest::newRow("line break at the end") << "3|1|2\r\n" << true << "买入:3 观望:1 卖出:2" << 2.0;
+    // The same bound as the ranking page's rating cells: 16 characters a count at most.
+    QTest::newRow("a count of 16 characters") << "3|1|0000000000000012" << true
+                                              << "买入:3 观望:1 卖出:0000000000000012" << 12.0;
+    QTest::newRow("a count of 17 characters") << "3|1|00000000000000012" << false << "" << 0.0;
 }
 
 void TestDiagnosisPage::ratingCounts()

@@ -11,8 +11,8 @@
 #include "mainwindow/ReportRows.h"
 #include "mainwindow/ReportText.h"
 #include "mainwindow/descriptUnit.h"
+#include "service/ReplyText.h"
 #include "service/ShareUnit.h"
-#include "service/appserver.h"
 #include "support/ReportAnswers.h"
 #include "support/ShellRecorder.h"
 

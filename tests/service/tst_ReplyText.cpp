@@ -1,4 +1,5 @@
 #include "platform/Gbk.h"
+#include "service/ReplyText.h"
 #include "service/appserver.h"
 
 #include <QTest>

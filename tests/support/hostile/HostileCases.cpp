@@ -24,7 +24,7 @@
 #include "service/ShareUnit.h"
 #include "service/ServiceHost.h"
 #include "service/StringZip.h"
-#include "service/appserver.h"
+#include "service/ReplyText.h"
 #include "support/DemoService.h"
 #include "support/EventLoopWait.h"
 #include "support/LoginDriver.h"
