@@ -14,12 +14,14 @@
 #include "service/ShareUnit.h"
 #include "service/appserver.h"
 #include "support/ReportAnswers.h"
+#include "support/GlyphInk.h"
 #include "support/ShellRecorder.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -265,6 +267,28 @@ private slots:
     // Data that the reply announces after the transfer has returned reaches nothing of that
     // transfer: the saved file stays as it was. Run under the sanitizers, where a handler left
     // connected would reach the returned call's frame.
+    // The caption shows a report's title as written: "&lt;" is four characters, not markup for "<".
+    void titleCaptionIsPlainText()
+    {
+        TDownLoadForm form(m_window.form.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.FileName = QStringLiteral("A&lt;B.pdf");   // no address: the caption is set, nothing fetched
+        form.StartDownClick();
+        QLabel *caption = form.filenameCaption;
+        const QString expected = QStringLiteral("下载文件：A&lt;B.pdf");
+        QCOMPARE(caption->text(), expected);
+        const QImage shown = caption->grab().toImage();
+        // Ink as GlyphInk counts it: the pixels at least half-way from the ground to full ink.
+        const int ground = qGray(shown.pixel(0, 0));
+        const QImage ink = GlyphInk::mask(shown, shown.rect(), [ground](QRgb pixel) { return qAbs(qGray(pixel) - ground) > 128; });
+        const QImage alone = GlyphInk::alone(expected, caption->font());
+        QVERIFY2(qAbs(ink.width() - alone.width()) <= 2,
+                 qPrintable(QStringLiteral("%1 px drawn, %2 px as text").arg(ink.width()).arg(alone.width())));
+        const double mismatch = GlyphInk::mismatch(ink, alone);
+        QVERIFY2(mismatch <= 0.2, qPrintable(QString::number(mismatch)));
+    }
+
     void lateDataAfterTheTransfer()
     {
         ShellRecorder shell;
