@@ -13,8 +13,8 @@
 #include "mainwindow/descriptUnit.h"
 #include "service/ShareUnit.h"
 #include "service/appserver.h"
-#include "support/ReportAnswers.h"
 #include "support/GlyphInk.h"
+#include "support/ReportAnswers.h"
 #include "support/ShellRecorder.h"
 
 #include <QAction>
@@ -264,9 +264,6 @@ private slots:
         QCOMPARE(ReportRows::imageIndex(list->topLevelItem(0)), ReportRows::NoImage);
     }
 
-    // Data that the reply announces after the transfer has returned reaches nothing of that
-    // transfer: the saved file stays as it was. Run under the sanitizers, where a handler left
-    // connected would reach the returned call's frame.
     // The caption shows a report's title as written: "&lt;" is four characters, not markup for "<".
     void titleCaptionIsPlainText()
     {
@@ -289,6 +286,9 @@ private slots:
         QVERIFY2(mismatch <= 0.2, qPrintable(QString::number(mismatch)));
     }
 
+    // Data that the reply announces after the transfer has returned reaches nothing of that
+    // transfer: the saved file stays as it was. Run under the sanitizers, where a handler left
+    // connected would reach the returned call's frame.
     void lateDataAfterTheTransfer()
     {
         ShellRecorder shell;
