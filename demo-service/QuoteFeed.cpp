@@ -108,6 +108,29 @@ std::function<QByteArray()> endlessBody(const QByteArray &answer)
     };
 }
 
+// The body size of the "sized" mode.
+qint64 &sizedBytes()
+{
+    static qint64 bytes = 8192;
+    return bytes;
+}
+
+// The answer's last line padded with blanks to the size asked for (an answer already as long
+// stays as it is), all handed out at once.
+std::function<QByteArray()> sizedBody(const QByteArray &answer)
+{
+    QByteArray body = answer;
+    if (sizedBytes() > body.size())
+        body.insert(body.size() - 1, QByteArray(sizedBytes() - body.size(), ' '));
+    return [body, given = false]() mutable {
+        if (given)
+            return QByteArray();
+        given = true;
+        lastAnswerBytes() = body.size();
+        return body;
+    };
+}
+
 // The trickle: the answer one byte at a time.
 std::function<QByteArray()> trickleBody(const QByteArray &answer)
 {
@@ -141,6 +164,8 @@ PageAnswer feed(const PageRequest &request)
         return PageAnswer::stream(contentType, endlessBody(answer), 0);
     if (mode == QLatin1String("trickle"))
         return PageAnswer::stream(contentType, trickleBody(answer), 1000);
+    if (mode == QLatin1String("sized"))
+        return PageAnswer::stream(contentType, sizedBody(answer), 0);
     lastAnswerBytes() = answer.size();
     return {200, contentType, answer, {}};
 }
@@ -148,7 +173,14 @@ PageAnswer feed(const PageRequest &request)
 PageAnswer control(const PageRequest &request)
 {
     const QString mode = request.query.queryItemValue(QStringLiteral("mode"), QUrl::FullyDecoded);
-    const bool ok = mode.isEmpty() || setFeedMode(mode);
+    bool ok = mode.isEmpty() || setFeedMode(mode);
+    if (request.query.hasQueryItem(QStringLiteral("bytes"))) {
+        bool isNumber = false;
+        const qint64 bytes = request.query.queryItemValue(QStringLiteral("bytes")).toLongLong(&isNumber);
+        ok = ok && isNumber && bytes >= 0 && bytes <= EndlessFeedBytes;
+        if (ok)
+            sizedBytes() = bytes;
+    }
     return {ok ? 200 : 400, "text/plain; charset=utf-8",
             QStringLiteral("mode=%1\nrequests=%2\nsent=%3\n")
                 .arg(DemoSettings::instance().feedMode)
@@ -169,7 +201,7 @@ const QStringList &quoteFeedModes()
 {
     static const QStringList modes{QStringLiteral("normal"), QStringLiteral("three-lines"),
                                    QStringLiteral("short-hsi"), QStringLiteral("error500"), QStringLiteral("hang"),
-                                   QStringLiteral("endless"), QStringLiteral("trickle")};
+                                   QStringLiteral("endless"), QStringLiteral("trickle"), QStringLiteral("sized")};
     return modes;
 }
 

@@ -15,8 +15,8 @@
 // the number of all SOAP requests).
 // --now fixes the demo's clock (the market simulation, the report sample's days); without it
 // the clock is real time. --feed-mode, or GET /demo/feed?mode=MODE at run time, sets how the
-// quote feed answers: normal, three-lines, short-hsi, error500, hang, endless or trickle (see
-// QuoteFeed.cpp).
+// quote feed answers: normal, three-lines, short-hsi, error500, hang, endless, trickle or sized
+// (see QuoteFeed.h).
 
 #include "DemoClock.h"
 #include "DemoInterface.h"
@@ -343,7 +343,7 @@ int main(int argc, char *argv[])
                                        QStringLiteral("MOMENT"));
     const QCommandLineOption feedModeOption(QStringLiteral("feed-mode"),
                                             QStringLiteral("How the quote feed answers: normal, three-lines, "
-                                                           "short-hsi, error500, hang, endless or trickle."),
+                                                           "short-hsi, error500, hang, endless, trickle or sized."),
                                             QStringLiteral("MODE"), QStringLiteral("normal"));
     parser.addOptions({portOption, versionOption, delayOption, dataOption, updateFileOption, nowOption, feedModeOption});
     parser.process(app);

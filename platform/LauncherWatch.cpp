@@ -1,6 +1,7 @@
 #include "LauncherWatch.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 
 #include <utility>
@@ -14,6 +15,19 @@ public:
     using QProcess::QProcess;
     void letGo() { setProcessState(QProcess::NotRunning); }
 };
+
+qint64 systemSteadyMs()
+{
+    QElapsedTimer now;
+    now.start();
+    return now.msecsSinceReference();
+}
+
+LauncherWatch::SteadyClock &steadyClock()
+{
+    static LauncherWatch::SteadyClock clock = systemSteadyMs;
+    return clock;
+}
 
 } // namespace
 
@@ -33,7 +47,7 @@ LauncherWatch::LauncherWatch(Failure onFailure)
     });
     connect(m_process, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         const bool failed = status == QProcess::CrashExit || exitCode != 0;
-        if (failed && !m_since.hasExpired(LaunchWatchMs))
+        if (failed && steadyClock()() - m_startedAt < LaunchWatchMs)
             fail();
         deleteLater();
     });
@@ -54,7 +68,7 @@ bool LauncherWatch::start(const QString &program, const QStringList &arguments, 
     QProcess *process = watch->m_process;
     if (!workingDirectory.isEmpty())
         process->setWorkingDirectory(workingDirectory);
-    watch->m_since.start();
+    watch->m_startedAt = steadyClock()();
     process->start(program, arguments);
     // As quick as a detached start: the wait ends once the program has been executed or refused.
     if (process->waitForStarted())
@@ -62,6 +76,11 @@ bool LauncherWatch::start(const QString &program, const QStringList &arguments, 
     watch->fail();
     watch->deleteLater();
     return false;
+}
+
+void LauncherWatch::setSteadyClock(SteadyClock clock)
+{
+    steadyClock() = clock ? std::move(clock) : SteadyClock(systemSteadyMs);
 }
 
 void LauncherWatch::fail()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -28,6 +27,11 @@ public:
     static bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory,
                       Failure onFailure);
 
+    // The steady clock, in milliseconds, that a launcher's age is read from. Tests put one of
+    // their own here to age a launcher without waiting; an empty function puts the system's back.
+    using SteadyClock = std::function<qint64()>;
+    static void setSteadyClock(SteadyClock clock);
+
     ~LauncherWatch() override;
 
 private:
@@ -35,6 +39,6 @@ private:
     void fail();
 
     QProcess *m_process = nullptr;
-    QElapsedTimer m_since;
+    qint64 m_startedAt = 0;
     Failure m_onFailure;
 };

@@ -39,6 +39,7 @@ public:
 
     // Other limits than the defaults, for tests; before start().
     void setLimits(const Limits &limits) { m_limits = limits; }
+    const Limits &limits() const { return m_limits; }
 
     // Starts the download; runs once. The outcome arrives through finished().
     void start(const QUrl &url);

@@ -317,6 +317,9 @@ private slots:
         QTest::newRow("five and seven digits are no stock")
             << QStringLiteral("60003|五位代码|2024-01-02\r600036|招商银行|2024-01-02\r6000360|七位代码|2024-01-02") << true
             << QStringList{"600036"};
+        QTest::newRow("full-width digits are no stock")
+            << QStringLiteral("６０００３６|全角代码|2024-01-02\r600036|招商银行|2024-01-02") << true
+            << QStringList{"600036"};
         QTest::newRow("fail in lower case, stock lines after it") << QStringLiteral("fail\r600036|招商银行|2024-01-02")
                                                                   << false << QStringList();
         QTest::newRow("no line a stock") << QStringLiteral("60003|五位代码|2024-01-02\rService unavailable") << false

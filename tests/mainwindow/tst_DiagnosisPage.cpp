@@ -109,6 +109,7 @@ private slots:
     void cleanupTestCase();
     void init();
 
+    void ratingChartEmptyBeforeAnyCounts();
     void searchRules_data();
     void searchRules();
     void suggestionLineTexts_data();
@@ -172,6 +173,30 @@ void TestDiagnosisPage::init()
 {
     m_window.form->StockListPnl->hide();
     m_window.form->StockList->clear();
+}
+
+// The diagnosis page's first opening, with a code that names no stock: no counts have come, and
+// the rating chart shows none, neither in its title nor anywhere above its plot.
+void TestDiagnosisPage::ratingChartEmptyBeforeAnyCounts()
+{
+    QVERIFY(!DrawStockForm);
+    const qsizetype warnings = m_window.answers->texts().size();
+    DiagStockCode = QStringLiteral("SH699999");
+    m_window.form->StockHelpProcc();
+    QCOMPARE(m_window.answers->texts().size(), warnings + 1);
+    QCOMPARE(m_window.answers->texts().last(), UnknownCode);
+    QVERIFY(DrawStockForm);
+    TRatingChart *chart = DrawStockForm->rpchart;
+    QCOMPARE(chart->Title(), QString());
+    chart->replot();
+    const QImage picture = chart->grab().toImage();
+    const int plotTop = chart->axisRect()->outerRect().top();
+    QVERIFY(plotTop > 4);
+    const QRgb ground = picture.pixel(1, 1);
+    for (int y = 0; y < plotTop; ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            QVERIFY2(picture.pixel(x, y) == ground, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
+    }
 }
 
 int TestDiagnosisPage::quoteCalls() const

@@ -1,4 +1,5 @@
 #include "LoggedInWindow.h"
+#include "support/EventLoopWait.h"
 #include "support/hostile/HostileCases.h"
 
 #include <QTest>
@@ -17,6 +18,29 @@ private slots:
         m_window.answers.reset();   // each run records its own boxes
     }
     void cleanupTestCase() { m_window.stop(); }
+
+    // A case that failed may have left the window as the hostile answer made it (a caption of
+    // megabytes, a window millions of pixels wide), and every case after it would then crawl
+    // through that window to its own time-out. The action is done once more with the demo's
+    // own answer and the window takes its size again, so that a failing case costs its own time
+    // only.
+    void cleanup()
+    {
+        const HostileCase *which = FindHostileCase(QString::fromLocal8Bit(QTest::currentDataTag()));
+        if (!QTest::currentTestFailed() || !which)
+            return;
+        m_window.demo->setOverride(which->operation, QString());
+        run(*which->driver, {});
+        // The layouts give up the size the hostile text asked for once they have run again; the
+        // window system may still deliver the size the window grew to after the first resize.
+        handlePostedEvents();
+        for (int tries = 0; tries < 3 && m_window.form->width() > 1200; ++tries) {
+            m_window.form->resize(1200, 800);
+            handlePostedEvents();
+        }
+        QVERIFY2(m_window.form->width() <= 1200,
+                 qPrintable(QStringLiteral("the window keeps %1 px of width").arg(m_window.form->width())));
+    }
 
     void answer_data()
     {

@@ -96,13 +96,18 @@ private slots:
 
     void cleanup()
     {
-        // No tick of one case runs into the next.
         m_form->UpdateIndexTimer->stop();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->indexFeedRequest(), 3 * IndexFeedRequest::TimeoutMs);
         Clock::reset();
         SysInfo = TSysInfo();
         m_folder->setSetting(QStringLiteral("quotefeedhost"), m_demo.baseUrl());
         QVERIFY(!m_demo.get(QStringLiteral("/demo/feed?mode=normal")).isEmpty());
+        // No tick of one case runs into the next: a request that a failing case left running
+        // goes with its window, so that the next case starts as the first one did.
+        if (m_form->indexFeedRequest()) {
+            m_form.reset();
+            m_form = std::make_unique<TMainForm>();
+            QFAIL("a feed request outlived its case");
+        }
     }
 
     void cleanupTestCase()
@@ -183,7 +188,7 @@ private slots:
             const int asked = feedRequests();
             setLabels(QStringLiteral("x"));
             m_form->UpdateIndexTimerTimer();
-            QTRY_VERIFY_WITH_TIMEOUT(!m_form->indexFeedRequest(), 3 * IndexFeedRequest::TimeoutMs);
+            QVERIFY2(tickEnds(), "the tick did not end");
             QVERIFY2(feedRequests() == asked + (step.asks ? 1 : 0), qPrintable(when));
             for (QLabel *label : labels())
                 QVERIFY2((label->text() != QStringLiteral("x")) == step.asks, qPrintable(when + u' ' + label->text()));
@@ -252,7 +257,7 @@ private slots:
         const IndexFeedRequest *running = m_form->indexFeedRequest();
         QVERIFY(running);
 
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->indexFeedRequest(), 3 * IndexFeedRequest::TimeoutMs);
+        QVERIFY2(tickEnds(), "the tick did not end");
         for (QLabel *label : labels())
             QCOMPARE(label->text(), Initial);
         QVERIFY(m_form->UpdateIndexTimer->isActive());
@@ -295,6 +300,30 @@ private slots:
                      qPrintable(label->text()));
     }
 
+    // The feed's answer is bounded in bytes, not only in time: a fast answer without a length is
+    // shown up to 8,192 bytes, and one byte more fails the tick.
+    void answerAtTheByteBound_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("8,192 bytes") << qint64(8192) << true;
+        QTest::newRow("8,193 bytes") << qint64(8193) << false;
+    }
+
+    void answerAtTheByteBound()
+    {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, shown);
+        Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(11, 0)));
+        QVERIFY(!m_demo.get(QStringLiteral("/demo/feed?mode=sized&bytes=%1").arg(bytes)).isEmpty());
+        setLabels(Initial);
+
+        tick();
+        QCOMPARE(feedAnswerBytes(), bytes);
+        for (QLabel *label : labels())
+            QCOMPARE(label->text() != Initial, shown);
+    }
+
     void throughTheProxy()
     {
         Clock::setFixed(QDateTime(QDate(2026, 3, 11), QTime(11, 0)));
@@ -315,7 +344,7 @@ private slots:
         m_form->UpdateIndexTimerTimer();
         QVERIFY(m_form->indexFeedRequest());
         QCOMPARE(m_form->indexFeedRequest()->manager()->proxy().type(), QNetworkProxy::HttpProxy);
-        QTRY_VERIFY(!m_form->indexFeedRequest());
+        QVERIFY2(tickEnds(), "the tick did not end");
         QVERIFY2(proxy.request.startsWith(
                      "GET http://quotefeed.invalid/format=text&list=sh000001,sz399001,sz399300,hkHSI HTTP/1.1\r\n"),
                  proxy.request.constData());
@@ -355,6 +384,14 @@ private:
         return at < 0 ? -1 : answer.mid(at + 5).section(u'\n', 0, 0).toLongLong();
     }
 
+    // Waits for the running tick to end, at most for the request's own deadline and a margin:
+    // a tick still running then has failed, and its case ends there. (QTRY_* would wait twice
+    // as long again before it reports.)
+    bool tickEnds() const
+    {
+        return QTest::qWaitFor([this] { return !m_form->indexFeedRequest(); }, IndexFeedRequest::TimeoutMs + 2000);
+    }
+
     // One tick, to its end.
     void tick()
     {
@@ -362,7 +399,7 @@ private:
         m_form->UpdateIndexTimerTimer();
         QVERIFY(m_form->indexFeedRequest());
         QVERIFY(!m_form->UpdateIndexTimer->isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->indexFeedRequest(), 3 * IndexFeedRequest::TimeoutMs);
+        QVERIFY2(tickEnds(), "the tick did not end");
     }
 
     DemoService m_demo;

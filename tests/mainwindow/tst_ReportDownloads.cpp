@@ -13,6 +13,7 @@
 #include "mainwindow/descriptUnit.h"
 #include "service/ReplyText.h"
 #include "service/ShareUnit.h"
+#include "support/GlyphInk.h"
 #include "support/ReportAnswers.h"
 #include "support/ShellRecorder.h"
 
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QNetworkReply>
 #include <QTemporaryDir>
@@ -260,6 +262,28 @@ private slots:
         QCOMPARE(answers.texts(), QStringList{NotSaved});
         QCOMPARE(startedPrograms(shell), QStringList());
         QCOMPARE(ReportRows::imageIndex(list->topLevelItem(0)), ReportRows::NoImage);
+    }
+
+    // The caption shows a report's title as written: "&lt;" is four characters, not markup for "<".
+    void titleCaptionIsPlainText()
+    {
+        TDownLoadForm form(m_window.form.get());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.FileName = QStringLiteral("A&lt;B.pdf");   // no address: the caption is set, nothing fetched
+        form.StartDownClick();
+        QLabel *caption = form.filenameCaption;
+        const QString expected = QStringLiteral("下载文件：A&lt;B.pdf");
+        QCOMPARE(caption->text(), expected);
+        const QImage shown = caption->grab().toImage();
+        // Ink as GlyphInk counts it: the pixels at least half-way from the ground to full ink.
+        const int ground = qGray(shown.pixel(0, 0));
+        const QImage ink = GlyphInk::mask(shown, shown.rect(), [ground](QRgb pixel) { return qAbs(qGray(pixel) - ground) > 128; });
+        const QImage alone = GlyphInk::alone(expected, caption->font());
+        QVERIFY2(qAbs(ink.width() - alone.width()) <= 2,
+                 qPrintable(QStringLiteral("%1 px drawn, %2 px as text").arg(ink.width()).arg(alone.width())));
+        const double mismatch = GlyphInk::mismatch(ink, alone);
+        QVERIFY2(mismatch <= 0.2, qPrintable(QString::number(mismatch)));
     }
 
     // Data that the reply announces after the transfer has returned reaches nothing of that

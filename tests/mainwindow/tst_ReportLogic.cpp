@@ -90,6 +90,8 @@ private slots:
         QTest::newRow("long title of surrogate pairs") << face.repeated(100) << "pdf" << face.repeated(61) + ".pdf";
         QTest::newRow("at the bound") << QString(244, u'a') << "pdf" << QString(244, u'a') + ".pdf";
         QTest::newRow("one past the bound") << QString(245, u'a') << "pdf" << QString(244, u'a') + ".pdf";
+        // The type and its dot take all 248 bytes: not even a name of one byte is left.
+        QTest::newRow("type that leaves no room") << QStringLiteral("a") << QString(247, u'x') << QString();
         QTest::newRow("dots past the bound") << QString(300, u'.') << "" << QString();
         QTest::newRow("type past the bound") << QStringLiteral("a") << QString(300, u'x') << QString();
         // A type that leaves room for less than the title's first character would leave a name

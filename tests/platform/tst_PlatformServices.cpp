@@ -6,6 +6,7 @@
 #include "support/TempProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <QUrl>
 
@@ -36,6 +37,8 @@ private slots:
     void startOfMissingProgramFails();
     void launchTellsAFailingLauncher_data();
     void launchTellsAFailingLauncher();
+    void failureIsToldOnlyWithinTheWatchWindow_data();
+    void failureIsToldOnlyWithinTheWatchWindow();
     void launcherOutlivesTheQuit();
     void openPassesAddressesAndFiles();
 };
@@ -190,6 +193,34 @@ void TestPlatformServices::launchTellsAFailingLauncher()
     QCOMPARE(failures, failed ? 1 : 0);
     if (!failed)
         QCOMPARE(folder.recorded(QStringLiteral("Reader/wordview")), QStringList{folder.file("download/a.doc")});
+}
+
+void TestPlatformServices::failureIsToldOnlyWithinTheWatchWindow_data()
+{
+    QTest::addColumn<qint64>("age");   // of the launcher when it fails, in milliseconds
+    QTest::addColumn<bool>("told");
+    QTest::newRow("fails after 1 s") << qint64(1000) << true;
+    QTest::newRow("fails after 6 s") << qint64(6000) << false;
+}
+
+// The launcher waits until the test lets it end; meanwhile the watch's clock is moved on by the
+// launcher's age, so no test waits for seconds to pass.
+void TestPlatformServices::failureIsToldOnlyWithinTheWatchWindow()
+{
+    QFETCH(qint64, age);
+    QFETCH(bool, told);
+    qint64 now = 1000000;
+    LauncherWatch::setSteadyClock([&now] { return now; });
+    const auto realClock = qScopeGuard([] { LauncherWatch::setSteadyClock({}); });
+    TempProgramFolder folder;
+    writeScript(folder, QStringLiteral("launcher"), "while [ ! -e \"$0.go\" ]; do sleep 0.01; done\nexit 3");
+
+    int failures = 0;
+    QVERIFY(Shell::launch(folder.file(QStringLiteral("launcher")), {}, {}, [&failures] { ++failures; }));
+    now += age;
+    folder.writeFile(QStringLiteral("launcher.go"), "");
+    QTRY_COMPARE(watchedLaunchers(), 0);
+    QCOMPARE(failures, told ? 1 : 0);
 }
 
 void TestPlatformServices::launcherOutlivesTheQuit()

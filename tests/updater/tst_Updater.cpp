@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
@@ -144,6 +145,7 @@ private slots:
     void failureKeepsInstalledClient_data();
     void failureKeepsInstalledClient();
     void slowLineGetsClientAtTheBound();
+    void shippedBoundsRefuseAnOversizedAnnouncement();
     void demoServesBuiltClient();
 
 private:
@@ -393,6 +395,38 @@ void TestUpdater::slowLineGetsClientAtTheBound()
     QCOMPARE(folder.readFile(QStringLiteral("Tessival")), body);
     QCOMPARE(started, QStringList{form.targetPath()});
     QCOMPARE(progressLabel(form)->text(), QStringLiteral("已完成: 100.0%"));
+}
+
+// The updater as shipped, with no bounds set by a test: a body may be 256 MB, and under 32 KB in
+// a 30-second window is a stall. A length one byte past the bound, announced in headers that
+// no body follows, fails at once, long before the first window ends, and the log names it.
+void TestUpdater::shippedBoundsRefuseAnOversizedAnnouncement()
+{
+    HandServer server;
+    const qint64 pastTheBound = qint64(256) * 1024 * 1024 + 1;
+    server.answer = [pastTheBound](QTcpSocket *socket) { socket->write(okHead(pastTheBound)); };
+    TempProgramFolder folder(server.baseUrl());
+    folder.writeFile(QStringLiteral("Tessival"), "installed client");
+    const QMap<QString, QByteArray> before = snapshot(folder.path());
+    ModalAnswerer answerer({QMessageBox::Ok});
+
+    TMainForm form(folder.path());
+    const ClientDownload *download = form.findChild<ClientDownload *>();
+    QVERIFY(download);
+    QCOMPARE(download->limits().maxBytes, pastTheBound - 1);
+    QCOMPARE(download->limits().rateWindowMs, 30000);
+    QCOMPARE(download->limits().minBytesPerWindow, qint64(32) * 1024);
+    QStringList started;
+    form.setClientStarter([&started](const QString &program) {
+        started.append(program);
+        return true;
+    });
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^update: .*\\b268435457 bytes")));
+    form.show();
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.texts(), QStringList{Warning}, 5000);
+    QCOMPARE(server.requests, 1);
+    QCOMPARE(started, QStringList{});
+    QCOMPARE(snapshot(folder.path()), before);
 }
 
 void TestUpdater::demoServesBuiltClient()
