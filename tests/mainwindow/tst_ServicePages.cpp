@@ -43,6 +43,7 @@
 namespace {
 
 const QString Module = QStringLiteral("/member/modules/stock/pro/");
+const QString CannotOpen = QStringLiteral("无法打开网页，请在浏览器中访问：\n%1");
 
 // Runs an action on the next modal window that is not a message box, once it is up. A window
 // that is still open after ten seconds is closed, so a failing check cannot hang the test. The
@@ -113,6 +114,7 @@ private slots:
     void videoCommands();
     void profilePage();
     void aboutBox();
+    void aboutLinkThatCannotOpen();
     void helpCommandsOpenTheirPages_data();
     void helpCommandsOpenTheirPages();
 
@@ -465,6 +467,7 @@ void ServicePagesTest::aboutBox()
     QString shown;
     bool fits = false;
     QSize size;
+    MessageBoxAnswers answers;
     const ShellRecorder shell;
     ModalDriver driver([&](QWidget *modal) {
         auto *about = qobject_cast<TfrmAbout *>(modal);
@@ -491,26 +494,53 @@ void ServicePagesTest::aboutBox()
     QCOMPARE(shown, address("/help/software.html"));
     QVERIFY(fits);
     QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address("/help/software.html"))});
+    QVERIFY(answers.texts().isEmpty());
+}
+
+// The about box's link, when the desktop cannot open it: a box says so and gives the address.
+void ServicePagesTest::aboutLinkThatCannotOpen()
+{
+    MessageBoxAnswers answers;
+    const ShellRecorder shell(ShellRecorder::Fails);
+    ModalDriver driver([&](QWidget *modal) {
+        auto *about = qobject_cast<TfrmAbout *>(modal);
+        if (!about)
+            return false;
+        emit about->UrlLink->linkActivated(QStringLiteral("#"));
+        about->reject();
+        return true;
+    });
+    m_window->command("N44")->trigger();
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address("/help/software.html"))});
+    QCOMPARE(answers.texts(), QStringList{CannotOpen.arg(address("/help/software.html"))});
 }
 
 void ServicePagesTest::helpCommandsOpenTheirPages_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("path");
-    QTest::newRow("manual") << "N43" << "/help/manual.html";
-    QTest::newRow("service site") << "N45" << "/help/service.html";
-    QTest::newRow("software page") << "N46" << "/help/software.html";
+    QTest::addColumn<bool>("opens");
+    const QList<std::pair<const char *, const char *>> pages{
+        {"N43", "/help/manual.html"}, {"N45", "/help/service.html"}, {"N46", "/help/software.html"}};
+    for (const auto &[command, path] : pages) {
+        QTest::addRow("%s opens", command) << command << path << true;
+        QTest::addRow("%s cannot open", command) << command << path << false;
+    }
 }
 
-// The maker's pages open in the desktop's browser: what is handed over is recorded.
+// The maker's pages open in the desktop's browser: what is handed over is recorded. When the
+// desktop cannot open them, a box says so and gives the address.
 void ServicePagesTest::helpCommandsOpenTheirPages()
 {
     QFETCH(QString, command);
     QFETCH(QString, path);
-    const ShellRecorder shell;
+    QFETCH(bool, opens);
+    MessageBoxAnswers answers;
+    const ShellRecorder shell(opens ? ShellRecorder::Succeeds : ShellRecorder::Fails);
     m_window->command(command)->trigger();
     QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address(path))});
     QVERIFY(shell.started().isEmpty());
+    QCOMPARE(answers.texts(), opens ? QStringList{} : QStringList{CannotOpen.arg(address(path))});
 }
 
 int main(int argc, char *argv[])
