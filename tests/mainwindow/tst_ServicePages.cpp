@@ -117,6 +117,8 @@ private slots:
     void aboutLinkThatCannotOpen();
     void helpCommandsOpenTheirPages_data();
     void helpCommandsOpenTheirPages();
+    void brandBannerKeepsItsProportions_data();
+    void brandBannerKeepsItsProportions();
 
 private:
     QString address(const QString &path) const { return m_demo->baseUrl() + path; }
@@ -541,6 +543,45 @@ void ServicePagesTest::helpCommandsOpenTheirPages()
     QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address(path))});
     QVERIFY(shell.started().isEmpty());
     QCOMPARE(answers.texts(), opens ? QStringList{} : QStringList{CannotOpen.arg(address(path))});
+}
+
+void ServicePagesTest::brandBannerKeepsItsProportions_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("full HD") << QSize(1920, 1040);
+    QTest::newRow("wide") << QSize(2560, 1400);
+    // Less room beside the buttons than the picture is wide at the bar's height.
+    QTest::newRow("narrow") << QSize(940, 700);
+}
+
+// The brand picture beside the tool buttons shows with the proportions it was drawn with,
+// whatever room the window leaves it: measured on the pixels shown, the picture's blue sky.
+void ServicePagesTest::brandBannerKeepsItsProportions()
+{
+    QFETCH(QSize, size);
+    const QRect normal = m_window->geometry();
+    m_window->resize(size);
+    QWidget *banner = m_window->findChild<QWidget *>(QStringLiteral("bsSkinPanel1"));
+    QVERIFY(banner);
+    QVERIFY(waitUntil([&] { return m_window->size() == size; }));
+    const QImage shown = banner->grab().toImage();
+    m_window->setGeometry(normal);
+
+    QRect sky;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (pixel.blue() - pixel.red() > 60)
+                sky |= QRect(x, y, 1, 1);
+        }
+    }
+    const QString measured = QStringLiteral("%1x%2 in %3x%4")
+                                 .arg(sky.width()).arg(sky.height()).arg(shown.width()).arg(shown.height());
+    QVERIFY2(sky.width() >= 40, qPrintable(measured));
+    // The picture is 194 by 160; a pixel of rounding either way.
+    QVERIFY2(qAbs(sky.width() * 160.0 / 194.0 - sky.height()) <= 1.5, qPrintable(measured));
+    // It fills the room in one direction.
+    QVERIFY2(sky.height() >= shown.height() - 1 || sky.width() >= shown.width() - 1, qPrintable(measured));
 }
 
 int main(int argc, char *argv[])
