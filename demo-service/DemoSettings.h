@@ -7,7 +7,12 @@
 // What the demo was started with (command line) or told since (the control page).
 struct DemoSettings
 {
-    QString version = QStringLiteral("1.0");   // the client version "getver4pro" announces
+    // The version of the installed layout (its ver.dll), which the client never rewrites.
+    static constexpr char InstalledVersion[] = "1.0";
+
+    // The client version "getver4pro" announces; back to InstalledVersion once the update
+    // download has been served, so that the updated client logs in instead of updating again.
+    QString version = QString::fromLatin1(InstalledVersion);
     int delayMs = 0;                            // delay before every SOAP answer
     QString fault;                              // when set, every SOAP answer is this fault
     QStringList unanswered;                     // SOAP operations that get no answer at all

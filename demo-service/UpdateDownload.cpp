@@ -28,7 +28,10 @@ const DemoRegistration registration([](DemoRegistry &registry) {
         QFile file(servedFile());
         if (!file.open(QIODevice::ReadOnly))
             return PageAnswer::notFound();
-        return PageAnswer{200, "application/octet-stream", file.readAll(), {}};
+        PageAnswer answer{200, "application/octet-stream", file.readAll(), {}};
+        // The new client is in place now; announcing it again would update for ever.
+        DemoSettings::instance().version = QString::fromLatin1(DemoSettings::InstalledVersion);
+        return answer;
     });
 });
 

@@ -3,7 +3,8 @@
 //   tessival-demo-service [--port N] [--version V] [--delay-ms N] [--data-dir DIR] [--update-file FILE]
 //                         [--now "YYYY-MM-DD hh:mm" | --now YYYY-MM-DDThh:mm] [--feed-mode MODE]
 //
-// --port 0 (the default) picks a free port. The first line printed is "port N".
+// --port 0 (the default) picks a free port. The first line printed is "port N". --version is
+// announced until the update download has been served once; then the installed layout's "1.0".
 // GET /demo/control?delay=MS&version=V changes the delay or the announced version at run time;
 // fault=TEXT makes every SOAP answer a fault with that text until it is set empty again.
 // hang=OP1,OP2 leaves requests of those operations without any answer (the connection stays open)
@@ -327,7 +328,7 @@ int main(int argc, char *argv[])
                                         QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption versionOption(QStringLiteral("version"),
                                            QStringLiteral("Client version that getver4pro announces."),
-                                           QStringLiteral("V"), QStringLiteral("1.0"));
+                                           QStringLiteral("V"), QString::fromLatin1(DemoSettings::InstalledVersion));
     const QCommandLineOption delayOption(QStringLiteral("delay-ms"),
                                          QStringLiteral("Delay before every SOAP answer."),
                                          QStringLiteral("N"), QStringLiteral("0"));

@@ -11,7 +11,29 @@
 #include "platform/ShortDate.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QQuickWindow>
+#include <QTranslator>
+
+namespace {
+
+// The client speaks Chinese whatever the machine's language: dates, day and month names and
+// Qt's own texts (the calendar's, the standard dialogs') follow Chinese (China). Qt's Chinese
+// catalogue comes with the system's Qt translations; without it Qt's texts stay English.
+void useChineseLocale(QApplication &app)
+{
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    auto *translator = new QTranslator(&app);
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace
 
 namespace ClientStart {
 
@@ -46,6 +68,7 @@ void prepare()
 
 int run(QApplication &app)
 {
+    useChineseLocale(app);
     // The client's date conversions go through this format; it is set at every start.
     ShortDate::setFormat(QStringLiteral("yyyy-MM-dd"));
 

@@ -2,12 +2,12 @@
 
 #include "MainUnit.h"
 #include "MainLayoutHelpers.h"
+#include "BrandBanner.h"
 #include "ToolGlyphs.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QMenuBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -171,10 +171,8 @@ void TMainForm::setupToolBar()
         row->addStretch(1);
     }
 
-    auto *logo = new QLabel(toolBar);
+    auto *logo = new BrandBanner(ToolGlyphs::logo(QSize(194, 160)), toolBar);
     logo->setObjectName(QStringLiteral("bsSkinPanel1"));
-    logo->setPixmap(ToolGlyphs::logo(QSize(194, 160)));
-    logo->setScaledContents(true);
     logo->setMinimumWidth(1);
     toolBarLayout->addWidget(logo, 1);
 }

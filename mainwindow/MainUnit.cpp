@@ -1,5 +1,6 @@
 #include "MainUnit.h"
 
+#include "OpenLink.h"
 #include "ReportBrowser.h"
 #include "desktop/AnimateGauge.h"
 #include "desktop/ChpwdUnit.h"
@@ -144,7 +145,7 @@ void TMainForm::openHelpPage(const QString &settingKey, const QString &defaultPa
 {
     // The maker's pages are settings; a path is taken on the service host.
     const QString target = AppSettings::value(settingKey, defaultPath);
-    MyFuns.ShellOpen(target.startsWith(u'/') ? serviceUrl(target) : target);
+    OpenLink(this, target.startsWith(u'/') ? serviceUrl(target) : target);
 }
 
 void TMainForm::N43Click()

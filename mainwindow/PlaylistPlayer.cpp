@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QVideoWidget>
 
+#include <utility>
+
 PlaylistPlayer::PlaylistPlayer(QObject *parent)
     : QObject(parent)
 {
@@ -21,6 +23,7 @@ PlaylistPlayer::PlaylistPlayer(QObject *parent)
     }
     connect(&m_player, &QMediaPlayer::mediaStatusChanged, this, &PlaylistPlayer::mediaStatusChanged);
     connect(&m_player, &QMediaPlayer::errorOccurred, this, &PlaylistPlayer::entryFailed);
+    connect(&m_player, &QMediaPlayer::positionChanged, this, &PlaylistPlayer::moveToStart);
 }
 
 PlaylistPlayer::~PlaylistPlayer()
@@ -46,6 +49,7 @@ void PlaylistPlayer::setUrl(const QString &address)
     }
     ++m_generation;
     m_current = -1;
+    m_finished = false;
     m_entries.clear();
     m_player.stop();
     m_player.setSource({});
@@ -96,15 +100,33 @@ void PlaylistPlayer::playlistArrived()
     play(0);
 }
 
-void PlaylistPlayer::play(int index)
+void PlaylistPlayer::playAgain()
+{
+    if (m_finished)
+        play(0);
+}
+
+void PlaylistPlayer::playAgainFrom(qint64 position)
+{
+    if (m_finished)
+        play(int(m_entries.size()) - 1, position);
+}
+
+void PlaylistPlayer::play(int index, qint64 position)
 {
     if (index >= m_entries.size()) {
         m_current = -1;
+        m_finished = true;
         m_player.stop();
         setStatus(QStringLiteral("播放结束"));
         return;
     }
     m_current = index;
+    m_finished = false;
+    // A clip played again is loaded anew: the one that ended stays at its end.
+    if (m_player.source() == m_entries.at(index))
+        m_player.setSource({});
+    m_startAt = position;
     m_player.setSource(m_entries.at(index));
     m_player.play();
     setStatus(QStringLiteral("正在播放 %1/%2").arg(index + 1).arg(m_entries.size()));
@@ -119,6 +141,13 @@ void PlaylistPlayer::mediaStatusChanged(QMediaPlayer::MediaStatus status)
         playNextLater();
     else if (status == QMediaPlayer::InvalidMedia)
         entryFailed();
+}
+
+// A clip moves once it plays: a move asked for while it still loads is lost.
+void PlaylistPlayer::moveToStart(qint64 position)
+{
+    if (position > 0 && m_current >= 0 && m_startAt > 0)
+        m_player.setPosition(std::exchange(m_startAt, 0));
 }
 
 void PlaylistPlayer::entryFailed()

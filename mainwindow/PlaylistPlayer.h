@@ -15,7 +15,8 @@ class QVideoWidget;
 // Plays a channel address the way the video window's player does: it fetches the address,
 // reads it as a playlist (ASX, M3U or PLS; anything else is played as it is) and plays the
 // entries one after the other. A new address replaces what played before. An entry that
-// cannot be played is skipped; after the last one the player stops.
+// cannot be played is skipped; after the last one the player stops, and the list can be
+// played again.
 class PlaylistPlayer : public QObject
 {
     Q_OBJECT
@@ -35,6 +36,13 @@ public:
     int currentEntry() const { return m_current; }   // -1 while nothing plays
     QString statusText() const { return m_status; }
 
+    // True once the last entry has ended, until something plays again.
+    bool isFinished() const { return m_finished; }
+    // After the end: plays the list again from its first entry.
+    void playAgain();
+    // After the end: plays the last entry again from the position (in milliseconds) in it.
+    void playAgainFrom(qint64 position);
+
 signals:
     void entryStarted(int index, const QUrl &entry);
     void statusTextChanged(const QString &text);
@@ -47,8 +55,9 @@ private:
 
     void playlistArrived();
     void checkPlaylistSize(qint64 received);
-    void play(int index);
+    void play(int index, qint64 position = 0);
     void mediaStatusChanged(QMediaPlayer::MediaStatus status);
+    void moveToStart(qint64 position);
     void entryFailed();
     void playNextLater(int delayMs = 0);
     void setStatus(const QString &text);
@@ -60,6 +69,8 @@ private:
     QString m_address;
     QList<QUrl> m_entries;
     int m_current = -1;
+    bool m_finished = false;
+    qint64 m_startAt = 0;   // where the entry that is loading starts, in milliseconds
     int m_generation = 0;   // counts addresses, so late work for an old one is dropped
     QString m_status;
 };

@@ -100,7 +100,7 @@ void TTvForm::setupControls()
     connect(player, &QMediaPlayer::playbackStateChanged, this, &TTvForm::showPlayingState);
     connect(player, &QMediaPlayer::positionChanged, this, &TTvForm::showPosition);
     connect(player, &QMediaPlayer::durationChanged, this, &TTvForm::showDuration);
-    connect(PositionSlider, &QSlider::sliderMoved, player, [player](int position) { player->setPosition(position); });
+    connect(PositionSlider, &QSlider::sliderMoved, this, &TTvForm::seek);
     connect(m_playlist, &PlaylistPlayer::statusTextChanged, StatusLabel,
             [this](const QString &text) { StatusLabel->setText(BoundedText(text, MaxStatusLength)); });
 
@@ -167,8 +167,19 @@ void TTvForm::togglePlaying()
     QMediaPlayer *player = m_playlist->player();
     if (player->playbackState() == QMediaPlayer::PlayingState)
         player->pause();
+    else if (m_playlist->isFinished())
+        m_playlist->playAgain();   // a channel that has ended starts again from its beginning
     else if (!player->source().isEmpty())
         player->play();
+}
+
+// A drag of the slider after the end plays the last clip again from there.
+void TTvForm::seek(int position)
+{
+    if (m_playlist->isFinished())
+        m_playlist->playAgainFrom(position);
+    else
+        m_playlist->player()->setPosition(position);
 }
 
 void TTvForm::showPlayingState()

@@ -44,6 +44,7 @@ private:
     void FormResize();
     void setupControls();
     void togglePlaying();
+    void seek(int position);
     void showPlayingState();
     void showPosition(qint64 position);
     void showDuration(qint64 duration);

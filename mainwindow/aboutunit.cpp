@@ -1,8 +1,8 @@
 #include "aboutunit.h"
 
+#include "OpenLink.h"
 #include "desktop/FontMapping.h"
 #include "platform/AppSettings.h"
-#include "platform/Shell.h"
 #include "service/ServiceHost.h"
 
 #include <QFont>
@@ -79,7 +79,7 @@ QString TfrmAbout::productAddress()
 
 void TfrmAbout::openProductAddress()
 {
-    Shell::open(productAddress());
+    OpenLink(this, productAddress());
 }
 
 // A blue banner with a small candlestick chart and the product's name.

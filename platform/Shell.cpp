@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <utility>
+
 #ifdef Q_OS_WIN
 #include <qt_windows.h>
 #include <shellapi.h>
@@ -15,17 +17,25 @@ namespace Shell {
 namespace {
 
 // Hands the address to the desktop's associated program, as the desktop's own launcher does.
-bool desktopOpen(const QUrl &url)
+bool desktopOpen(const QUrl &url, std::function<void()> onFailure)
 {
 #if defined(Q_OS_WIN)
     const QString target = url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : url.toString();
     const auto result = reinterpret_cast<quintptr>(ShellExecuteW(
         nullptr, L"open", reinterpret_cast<const wchar_t *>(target.utf16()), nullptr, nullptr, SW_SHOWNORMAL));
-    return result > 32;
-#elif defined(Q_OS_MACOS)
-    return QProcess::startDetached(QStringLiteral("open"), {url.toString(QUrl::FullyEncoded)});
+    const bool opened = result > 32;
+    if (!opened && onFailure)
+        onFailure();
+    return opened;
 #else
-    return QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString(QUrl::FullyEncoded)});
+    // The opener is a launcher: it hands the address on and ends, with a failure when no
+    // program takes it.
+#if defined(Q_OS_MACOS)
+    const QString opener = QStringLiteral("open");
+#else
+    const QString opener = QStringLiteral("xdg-open");
+#endif
+    return LauncherWatch::start(opener, {url.toString(QUrl::FullyEncoded)}, {}, std::move(onFailure));
 #endif
 }
 
@@ -34,9 +44,10 @@ bool processStart(const QString &program, const QStringList &arguments, const QS
     return QProcess::startDetached(program, arguments, workingDirectory);
 }
 
+// Empty while the desktop's own opener serves.
 Opener &opener()
 {
-    static Opener current = desktopOpen;
+    static Opener current;
     return current;
 }
 
@@ -61,9 +72,17 @@ QUrl targetUrl(const QString &target)
 
 bool open(const QString &target)
 {
-    if (target.isEmpty())
-        return false;
-    return opener()(targetUrl(target));
+    return open(target, {});
+}
+
+bool open(const QString &target, std::function<void()> onFailure)
+{
+    if (!target.isEmpty() && !opener())
+        return desktopOpen(targetUrl(target), std::move(onFailure));
+    const bool opened = !target.isEmpty() && opener()(targetUrl(target));
+    if (!opened && onFailure)
+        onFailure();
+    return opened;
 }
 
 bool start(const QString &program, const QStringList &arguments, const QString &workingDirectory)
@@ -87,7 +106,7 @@ bool launch(const QString &program, const QStringList &arguments, const QString 
 
 void setOpener(Opener replacement)
 {
-    opener() = replacement ? std::move(replacement) : Opener(desktopOpen);
+    opener() = std::move(replacement);
 }
 
 void setStarter(Starter replacement)

@@ -11,6 +11,10 @@ namespace Shell {
 
 // Opens a web address or a document with the desktop's associated program; false on failure.
 bool open(const QString &target);
+// The same, telling a failure: when the opener cannot be started, or (where it is a launcher
+// such as xdg-open) ends with a failure soon after its start (LauncherWatch), onFailure runs
+// once, then or later from the event loop.
+bool open(const QString &target, std::function<void()> onFailure);
 // Starts a program detached with its arguments, in the working folder when one is given; false
 // when it cannot be started.
 bool start(const QString &program, const QStringList &arguments = {}, const QString &workingDirectory = {});
@@ -27,8 +31,8 @@ bool launch(const QString &program, const QStringList &arguments, const QString 
 QUrl targetUrl(const QString &target);
 
 // What open(), start() and launch() do in the end. Tests put recorders here so that nothing is
-// really opened or started (launch() then runs onFailure when the recorder answers false); an
-// empty function puts the desktop's own back.
+// really opened or started (open() and launch() then run onFailure when the recorder answers
+// false); an empty function puts the desktop's own back.
 using Opener = std::function<bool(const QUrl &url)>;
 using Starter =
     std::function<bool(const QString &program, const QStringList &arguments, const QString &workingDirectory)>;

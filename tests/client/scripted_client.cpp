@@ -15,8 +15,9 @@
 // "focus NAME inactive": the object name of the widget with the keyboard focus (its class name
 // when it has none), "none" without one, and whether the main window is active), exit
 // (系统设置 → 退出系统, answered "Yes"), mystocks (设定自选股), account (账户信息), password (修改密码)
-// (each shows its modal window and returns when it closes) and close CLASS (closes the shown
-// window of that class).
+// (each shows its modal window and returns when it closes), close CLASS (closes the shown
+// window of that class) and calendar NAME [FILE] (prints "calendar MONTH|DAYS|MENU", the texts of
+// the visible date box of that name, and saves its calendar's picture in FILE).
 // Each top-level window prints "title CLASS [TITLE]" when it shows: TITLE is the title as the
 // platform shows it (on X, the window's _NET_WM_NAME, which the platform may have added to).
 // A command that waits for the service keeps reading further commands meanwhile, as a user's
@@ -31,17 +32,24 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDateEdit>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
 #include <QWindow>
+#include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTableView>
+#include <QToolButton>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -198,6 +206,32 @@ private:
                 .arg(focusedName, MainForm->isActiveWindow() ? QStringLiteral("active") : QStringLiteral("inactive")));
     }
 
+    // What the visible date box of that name shows, "MONTH|DAYS|MENU": its calendar's month over
+    // the days, the names above the day columns (space-separated), and the first entry of its
+    // text's context menu; with a FILE, the calendar's picture is saved there as PNG.
+    static QString calendarTexts(const QString &name, const QString &file)
+    {
+        const auto *edit = qobject_cast<QDateEdit *>(focusTarget(name));
+        QCalendarWidget *calendar = edit ? edit->calendarWidget() : nullptr;
+        if (!calendar)
+            return QStringLiteral("none");
+        calendar->ensurePolished();
+        calendar->adjustSize();
+        const auto *month = calendar->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+        const auto *days = calendar->findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"));
+        QStringList names;
+        for (int column = 0; days && column < days->model()->columnCount(); ++column)
+            names << days->model()->index(0, column).data().toString();
+        QString menuEntry;
+        if (auto *text = edit->findChild<QLineEdit *>()) {
+            const std::unique_ptr<QMenu> menu(text->createStandardContextMenu());
+            menuEntry = menu->actions().value(0) ? menu->actions().first()->text() : QString();
+        }
+        if (!file.isEmpty())
+            calendar->grab().save(file);
+        return QStringList{month ? month->text() : QString(), names.join(u' ').trimmed(), menuEntry}.join(u'|');
+    }
+
     // How the main window's surface is drawn: "raster", or "opengl" once a child has made the
     // window compose itself through OpenGL.
     static QString surfaceName()
@@ -231,7 +265,9 @@ private:
                 if (window->isVisible() && QLatin1String(window->metaObject()->className()) == className)
                     window->close();
             }
-        } else if (verb == QLatin1String("surface"))
+        } else if (verb == QLatin1String("calendar"))
+            say(QStringLiteral("calendar ") + calendarTexts(command.section(u' ', 1, 1), command.section(u' ', 2, 2)));
+        else if (verb == QLatin1String("surface"))
             say(QStringLiteral("surface ") + surfaceName());
         else if (verb == QLatin1String("exit")) {
             m_answers.addAnswer(QMessageBox::Yes);

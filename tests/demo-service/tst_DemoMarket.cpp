@@ -3,6 +3,7 @@
 
 #include "mainwindow/ReportConditions.h"
 #include "platform/Gbk.h"
+#include "service/LoginFiles.h"
 #include "service/ReplyText.h"
 #include "service/ShareUnit.h"
 #include "service/StringZip.h"
@@ -11,10 +12,12 @@
 
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -468,6 +471,36 @@ private slots:
                                                     {QStringLiteral("543"), QStringLiteral("1"), QStringLiteral("40"), sixteenThousand}));
         QCOMPARE(refused.value(0), QStringLiteral("FAIL"));
         QVERIFY(!refused.value(1).isEmpty());
+    }
+
+    // "--version 2.0" shows the update path once: the demo announces the newer client until it
+    // has handed out the update download, and then the version of the installed layout, which
+    // nothing rewrites, so that the updated client logs in instead of updating again.
+    void newerVersionAnnouncedUntilDownloaded()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString update = folder.filePath(QStringLiteral("Tessival"));
+        QFile file(update);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the new client") > 0);
+        file.close();
+        DemoService demo({QStringLiteral("--version"), QStringLiteral("2.0"), QStringLiteral("--update-file"), update});
+        QVERIFY(demo.isRunning());
+        TempProgramFolder programFolder(demo.baseUrl());
+        QFile shipped(QStringLiteral(TESSIVAL_SOURCE_DIR "/resources/installed/ver.dll"));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        programFolder.writeFile(QStringLiteral("ver.dll"), shipped.readAll());
+        const auto announced = [] { return CallSoap(QStringLiteral("getver4pro"), {QString(), QString()}); };
+
+        QCOMPARE(announced(), QStringLiteral("2.0"));
+        QCOMPARE(announced(), QStringLiteral("2.0"));
+        QVERIFY(demo.get(QStringLiteral("/update/download.php?type=other")).isEmpty());   // no download
+        QCOMPARE(announced(), QStringLiteral("2.0"));
+        QCOMPARE(demo.get(QStringLiteral("/update/download.php?type=pro")), QByteArray("the new client"));
+        QCOMPARE(announced(), InstalledVersion());
+        // A version announced anew is announced until the next download.
+        QVERIFY(demo.setVersion(QStringLiteral("3.0")));
+        QCOMPARE(announced(), QStringLiteral("3.0"));
     }
 
 private:

@@ -43,6 +43,7 @@
 namespace {
 
 const QString Module = QStringLiteral("/member/modules/stock/pro/");
+const QString CannotOpen = QStringLiteral("无法打开网页，请在浏览器中访问：\n%1");
 
 // Runs an action on the next modal window that is not a message box, once it is up. A window
 // that is still open after ten seconds is closed, so a failing check cannot hang the test. The
@@ -113,8 +114,11 @@ private slots:
     void videoCommands();
     void profilePage();
     void aboutBox();
+    void aboutLinkThatCannotOpen();
     void helpCommandsOpenTheirPages_data();
     void helpCommandsOpenTheirPages();
+    void brandBannerKeepsItsProportions_data();
+    void brandBannerKeepsItsProportions();
 
 private:
     QString address(const QString &path) const { return m_demo->baseUrl() + path; }
@@ -465,6 +469,7 @@ void ServicePagesTest::aboutBox()
     QString shown;
     bool fits = false;
     QSize size;
+    MessageBoxAnswers answers;
     const ShellRecorder shell;
     ModalDriver driver([&](QWidget *modal) {
         auto *about = qobject_cast<TfrmAbout *>(modal);
@@ -491,26 +496,92 @@ void ServicePagesTest::aboutBox()
     QCOMPARE(shown, address("/help/software.html"));
     QVERIFY(fits);
     QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address("/help/software.html"))});
+    QVERIFY(answers.texts().isEmpty());
+}
+
+// The about box's link, when the desktop cannot open it: a box says so and gives the address.
+void ServicePagesTest::aboutLinkThatCannotOpen()
+{
+    MessageBoxAnswers answers;
+    const ShellRecorder shell(ShellRecorder::Fails);
+    ModalDriver driver([&](QWidget *modal) {
+        auto *about = qobject_cast<TfrmAbout *>(modal);
+        if (!about)
+            return false;
+        emit about->UrlLink->linkActivated(QStringLiteral("#"));
+        about->reject();
+        return true;
+    });
+    m_window->command("N44")->trigger();
+    QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address("/help/software.html"))});
+    QCOMPARE(answers.texts(), QStringList{CannotOpen.arg(address("/help/software.html"))});
 }
 
 void ServicePagesTest::helpCommandsOpenTheirPages_data()
 {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("path");
-    QTest::newRow("manual") << "N43" << "/help/manual.html";
-    QTest::newRow("service site") << "N45" << "/help/service.html";
-    QTest::newRow("software page") << "N46" << "/help/software.html";
+    QTest::addColumn<bool>("opens");
+    const QList<std::pair<const char *, const char *>> pages{
+        {"N43", "/help/manual.html"}, {"N45", "/help/service.html"}, {"N46", "/help/software.html"}};
+    for (const auto &[command, path] : pages) {
+        QTest::addRow("%s opens", command) << command << path << true;
+        QTest::addRow("%s cannot open", command) << command << path << false;
+    }
 }
 
-// The maker's pages open in the desktop's browser: what is handed over is recorded.
+// The maker's pages open in the desktop's browser: what is handed over is recorded. When the
+// desktop cannot open them, a box says so and gives the address.
 void ServicePagesTest::helpCommandsOpenTheirPages()
 {
     QFETCH(QString, command);
     QFETCH(QString, path);
-    const ShellRecorder shell;
+    QFETCH(bool, opens);
+    MessageBoxAnswers answers;
+    const ShellRecorder shell(opens ? ShellRecorder::Succeeds : ShellRecorder::Fails);
     m_window->command(command)->trigger();
     QCOMPARE(shell.opened(), QList<QUrl>{QUrl(address(path))});
     QVERIFY(shell.started().isEmpty());
+    QCOMPARE(answers.texts(), opens ? QStringList{} : QStringList{CannotOpen.arg(address(path))});
+}
+
+void ServicePagesTest::brandBannerKeepsItsProportions_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("full HD") << QSize(1920, 1040);
+    QTest::newRow("wide") << QSize(2560, 1400);
+    // Less room beside the buttons than the picture is wide at the bar's height.
+    QTest::newRow("narrow") << QSize(940, 700);
+}
+
+// The brand picture beside the tool buttons shows with the proportions it was drawn with,
+// whatever room the window leaves it: measured on the pixels shown, the picture's blue sky.
+void ServicePagesTest::brandBannerKeepsItsProportions()
+{
+    QFETCH(QSize, size);
+    const QRect normal = m_window->geometry();
+    m_window->resize(size);
+    QWidget *banner = m_window->findChild<QWidget *>(QStringLiteral("bsSkinPanel1"));
+    QVERIFY(banner);
+    QVERIFY(waitUntil([&] { return m_window->size() == size; }));
+    const QImage shown = banner->grab().toImage();
+    m_window->setGeometry(normal);
+
+    QRect sky;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            if (pixel.blue() - pixel.red() > 60)
+                sky |= QRect(x, y, 1, 1);
+        }
+    }
+    const QString measured = QStringLiteral("%1x%2 in %3x%4")
+                                 .arg(sky.width()).arg(sky.height()).arg(shown.width()).arg(shown.height());
+    QVERIFY2(sky.width() >= 40, qPrintable(measured));
+    // The picture is 194 by 160; a pixel of rounding either way.
+    QVERIFY2(qAbs(sky.width() * 160.0 / 194.0 - sky.height()) <= 1.5, qPrintable(measured));
+    // It fills the room in one direction.
+    QVERIFY2(sky.height() >= shown.height() - 1 || sky.width() >= shown.width() - 1, qPrintable(measured));
 }
 
 int main(int argc, char *argv[])

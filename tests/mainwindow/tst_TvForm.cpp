@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QVideoWidget>
 
+#include <algorithm>
 #include <memory>
 
 class TvFormTest : public QObject
@@ -30,6 +31,8 @@ private slots:
     void createdOnceAndSwitchesChannels();
     void playsTheEntriesInOrder();
     void pauseAndPlay();
+    void finishedVideoPlaysAgain_data();
+    void finishedVideoPlaysAgain();
     void entryThatCannotPlayIsSkipped();
     void unreachablePlaylist();
     void longServerReasonStaysInTheBar();
@@ -117,6 +120,55 @@ void TvFormTest::pauseAndPlay()
     QVERIFY(waitUntil([&] { return player->playbackState() == QMediaPlayer::PlayingState; }));
     // Without an audio device there is nothing to set the volume of.
     QCOMPARE(window->VolumeSlider->isEnabled(), window->playlist()->audioOutput() != nullptr);
+}
+
+void TvFormTest::finishedVideoPlaysAgain_data()
+{
+    QTest::addColumn<bool>("bySlider");
+    QTest::newRow("play button") << false;
+    QTest::newRow("position slider") << true;
+}
+
+// Once the channel has played to its end, the play button starts it again from the beginning,
+// and dragging the position slider starts the clip again (from where the slider was let go,
+// where the media backend can move within a clip served over HTTP).
+void TvFormTest::finishedVideoPlaysAgain()
+{
+    QFETCH(bool, bySlider);
+    TTvForm *window = TTvForm::showIn(m_site, channel("dfdy"));
+    QMediaPlayer *player = window->playlist()->player();
+    QVERIFY(waitUntil([&] { return window->PositionSlider->maximum() > 0; }));
+    QVERIFY(waitUntil([&] { return window->StatusLabel->text() == QStringLiteral("播放结束"); }, 15000));
+    QCOMPARE(player->playbackState(), QMediaPlayer::StoppedState);
+
+    const int length = window->PositionSlider->maximum();
+    if (bySlider) {
+        // A drag as the mouse makes it: pressed, moved to the middle, released.
+        QSlider *slider = window->PositionSlider;
+        slider->setSliderDown(true);
+        slider->setSliderPosition(length / 2);
+        slider->setSliderDown(false);
+    } else {
+        QTest::mouseClick(window->PlayButton, Qt::LeftButton);
+    }
+    QVERIFY(waitUntil([&] { return window->StatusLabel->text() == QStringLiteral("正在播放 1/1"); }));
+    // The shown time, read while the clip plays again, until it has ended once more: a clip
+    // left standing at its end "plays" only its last instant.
+    QList<qint64> positions;
+    QString playingTip;
+    QVERIFY(waitUntil([&] {
+        if (player->playbackState() == QMediaPlayer::PlayingState) {
+            positions.append(player->position());
+            playingTip = window->PlayButton->toolTip();
+        }
+        return window->StatusLabel->text() == QStringLiteral("播放结束");
+    }, 15000));
+    QCOMPARE(playingTip, QStringLiteral("暂停"));
+    const auto [first, last] = std::minmax_element(positions.cbegin(), positions.cend());
+    QVERIFY(first != positions.cend());
+    QVERIFY2(*last - *first > 300, qPrintable(QStringLiteral("%1 to %2").arg(*first).arg(*last)));
+    if (!bySlider)
+        QVERIFY2(*first < length / 4, qPrintable(QString::number(*first)));
 }
 
 void TvFormTest::entryThatCannotPlayIsSkipped()

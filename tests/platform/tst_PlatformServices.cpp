@@ -41,6 +41,8 @@ private slots:
     void failureIsToldOnlyWithinTheWatchWindow();
     void launcherOutlivesTheQuit();
     void openPassesAddressesAndFiles();
+    void openTellsAFailingOpener_data();
+    void openTellsAFailingOpener();
 };
 
 void TestPlatformServices::shortDateParsing_data()
@@ -266,6 +268,43 @@ void TestPlatformServices::openPassesAddressesAndFiles()
     QCOMPARE(receiver.urls.at(0).query(QUrl::FullyDecoded), QStringLiteral("a=1&b=x y"));
     QCOMPARE(receiver.urls.at(1).toLocalFile(), folder.file(QStringLiteral("download/报告 1.pdf")));
     QVERIFY(!Shell::open(QString()));
+}
+
+void TestPlatformServices::openTellsAFailingOpener_data()
+{
+    QTest::addColumn<QByteArray>("script");   // the desktop's opener; empty: none installed
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("opens") << QByteArray("echo \"$1\" > \"$0.ran\"") << true << false;
+    // xdg-open's answer when no program takes the address.
+    QTest::newRow("no program for it") << QByteArray("exit 3") << true << true;
+    QTest::newRow("no opener") << QByteArray() << false << true;
+}
+
+// The desktop's own opener is a launcher, watched as the viewers' are: its failure is told.
+void TestPlatformServices::openTellsAFailingOpener()
+{
+    QFETCH(QByteArray, script);
+    QFETCH(bool, started);
+    QFETCH(bool, failed);
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    QSKIP("the opener found on the path is xdg-open's");
+#endif
+    TempProgramFolder folder;
+    folder.writeFile(QStringLiteral("bin/.keep"), {});
+    if (!script.isEmpty())
+        writeScript(folder, QStringLiteral("bin/xdg-open"), script);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(folder.file(QStringLiteral("bin"))));
+    int failures = 0;
+    const QString address = QStringLiteral("http://127.0.0.1:1/help/manual.html");
+    const bool opened = Shell::open(address, [&failures] { ++failures; });
+    qputenv("PATH", path);
+    QCOMPARE(opened, started);
+    QTRY_COMPARE(watchedLaunchers(), 0);
+    QCOMPARE(failures, failed ? 1 : 0);
+    if (!failed)
+        QCOMPARE(folder.recorded(QStringLiteral("bin/xdg-open")), QStringList{address});
 }
 
 QTEST_GUILESS_MAIN(TestPlatformServices)

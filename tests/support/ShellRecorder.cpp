@@ -2,15 +2,17 @@
 
 #include "platform/Shell.h"
 
-ShellRecorder::ShellRecorder()
+ShellRecorder::ShellRecorder(Outcome outcome)
 {
-    Shell::setOpener([this](const QUrl &url) {
+    const bool succeeds = outcome == Succeeds;
+    Shell::setOpener([this, succeeds](const QUrl &url) {
         m_opened.append(url);
-        return true;
+        return succeeds;
     });
-    Shell::setStarter([this](const QString &program, const QStringList &arguments, const QString &workingDirectory) {
+    Shell::setStarter([this, succeeds](const QString &program, const QStringList &arguments,
+                                       const QString &workingDirectory) {
         m_started.append({program, arguments, workingDirectory});
-        return true;
+        return succeeds;
     });
 }
 

@@ -5,7 +5,8 @@
 #include <QUrl>
 
 // Records what the client opens and starts through Shell, for as long as it lives, in place of
-// opening or starting anything: the record is there the moment the call returns.
+// opening or starting anything: the record is there the moment the call returns. Each call
+// answers as the outcome says: succeeded, or failed as a desktop without the program would.
 class ShellRecorder
 {
 public:
@@ -15,8 +16,9 @@ public:
         QStringList arguments;
         QString workingDirectory;
     };
+    enum Outcome { Succeeds, Fails };
 
-    ShellRecorder();
+    explicit ShellRecorder(Outcome outcome = Succeeds);
     ~ShellRecorder();
     ShellRecorder(const ShellRecorder &) = delete;
     ShellRecorder &operator=(const ShellRecorder &) = delete;
