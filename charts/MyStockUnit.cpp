@@ -22,7 +22,7 @@
 #include <algorithm>
 
 QList<TMyStockRec> MyStocks;
-TMyStockForm *MyStockForm = nullptr;
+QPointer<TMyStockForm> MyStockForm;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 class QInputDialog;
@@ -63,4 +64,5 @@ private:
     bool m_fetchQueued = false;
 };
 
-extern TMyStockForm *MyStockForm;
+// Owned by the main window; cleared when that window and its children go.
+extern QPointer<TMyStockForm> MyStockForm;
