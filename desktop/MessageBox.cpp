@@ -1,8 +1,9 @@
 #include "MessageBox.h"
 
-#include "service/ReplyText.h"
+#include "BoxText.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QPushButton>
 
 namespace MessageBox {
@@ -52,8 +53,10 @@ QMessageBox::StandardButton answerInAdvance(const QMessageBox &box)
 QMessageBox::StandardButton ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, BoundedText(text, MaxTextLength), buttons, parent);
-    // Messages often carry the service's own text: show it as written, never as markup.
+    // Messages often carry the service's own text: however long, or however many lines, it is
+    // bounded to fit the screen.
+    QMessageBox box(icon, title, BoxText::fitted(text, QApplication::font("QLabel")), buttons, parent);
+    // Shown as written, never as markup.
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(defaultButton);
     setButtonText(box, QMessageBox::Ok, QStringLiteral("确定"));

@@ -9,7 +9,8 @@ class QWidget;
 
 // The one skinned message box of the client (MainForm.Msg): modal QMessageBox boxes with the
 // client's skin and Chinese button texts. Warnings and information carry one OK button
-// ("确定"); questions carry Yes and No ("是", "否") and answer true for Yes.
+// ("确定"); questions carry Yes and No ("是", "否") and answer true for Yes. A box's text is
+// bounded to fit the screen (BoxText::fitted); an ordinary message shows as written.
 namespace MessageBox {
 
 // The longest text a box shows: messages often carry the service's own text, and a box laid

@@ -1,13 +1,12 @@
 #include "ServiceWebPage.h"
 
+#include "BoxText.h"
 #include "MessageBox.h"
 #include "WindowOwners.h"
-#include "service/ReplyText.h"
 
 #include <QApplication>
 #include <QInputDialog>
 #include <QLabel>
-#include <QTextLayout>
 #include <QUuid>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -55,57 +54,6 @@ const char LinkScript[] = R"JS(
     }, false);
 })();
 )JS";
-
-// The widest line, and the most lines, of a page's text in its box.
-constexpr int PageTextWidth = 480;
-constexpr int PageTextLines = 12;
-
-// Drops the spaces and line ends that a wrapped line carries at its end.
-QString withoutTrailingBreaks(QString line)
-{
-    while (!line.isEmpty() && (line.back().isSpace() || line.back() == QChar::LineSeparator))
-        line.chop(1);
-    return line;
-}
-
-// The line after which the text was cut: its last character gives way to an ellipsis, so that
-// the line keeps its width.
-QString withCutMark(QString line)
-{
-    if (!line.isEmpty())
-        line.chop(line.size() > 1 && line.back().isLowSurrogate() ? 2 : 1);
-    return line + QChar(0x2026);
-}
-
-// The page's text as its box shows it: cut to a message box's length, then broken into lines
-// of at most PageTextWidth pixels in the font given (a word without breaks is broken anywhere),
-// and cut after PageTextLines lines. The box lays out lines, so its size follows from the
-// bounds whatever the page's text is.
-QString fittedPageText(const QString &text, const QFont &font)
-{
-    QString bounded = BoundedText(text, MessageBox::MaxTextLength);
-    bounded.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    bounded.replace(u'\n', QChar::LineSeparator).replace(u'\r', QChar::LineSeparator);
-    QTextLayout layout(bounded, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    QStringList lines;
-    bool cut = false;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(PageTextWidth);
-        if (lines.size() == PageTextLines) {
-            cut = true;
-            break;
-        }
-        lines.append(withoutTrailingBreaks(bounded.mid(line.textStart(), line.textLength())));
-    }
-    layout.endLayout();
-    if (cut && !lines.isEmpty())
-        lines.last() = withCutMark(lines.last());
-    return BoundedText(lines.join(u'\n'), MessageBox::MaxTextLength);
-}
 
 QString jsString(const QString &text)
 {
@@ -217,15 +165,14 @@ QWidget *ServiceWebPage::boxOwner() const
 void ServiceWebPage::javaScriptAlert(const QUrl &securityOrigin, const QString &msg)
 {
     Q_UNUSED(securityOrigin)
-    MessageBox::ask(boxOwner(), QMessageBox::Warning, applicationTitle(),
-                    fittedPageText(msg, QApplication::font("QLabel")), QMessageBox::Ok, QMessageBox::Ok);
+    // The message box bounds the page's text as it bounds every text it shows.
+    MessageBox::ask(boxOwner(), QMessageBox::Warning, applicationTitle(), msg, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 bool ServiceWebPage::javaScriptConfirm(const QUrl &securityOrigin, const QString &msg)
 {
     Q_UNUSED(securityOrigin)
-    return MessageBox::ask(boxOwner(), QMessageBox::Question, applicationTitle(),
-                           fittedPageText(msg, QApplication::font("QLabel")),
+    return MessageBox::ask(boxOwner(), QMessageBox::Question, applicationTitle(), msg,
                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
         == QMessageBox::Ok;
 }
@@ -236,12 +183,12 @@ bool ServiceWebPage::javaScriptPrompt(const QUrl &securityOrigin, const QString 
     Q_UNUSED(securityOrigin)
     QInputDialog dialog(boxOwner());
     dialog.setWindowTitle(applicationTitle());
-    dialog.setLabelText(fittedPageText(msg, QApplication::font("QLabel")));
+    dialog.setLabelText(BoxText::fitted(msg, QApplication::font("QLabel")));
     if (auto *label = dialog.findChild<QLabel *>()) {
         label->setTextFormat(Qt::PlainText);
         // A skin's font may measure a line a little wider than the application's: it wraps.
         label->setWordWrap(true);
-        label->setMaximumWidth(PageTextWidth);
+        label->setMaximumWidth(BoxText::LineWidth);
     }
     dialog.setTextValue(defaultValue);
     dialog.setOkButtonText(QStringLiteral("确定"));

@@ -1,6 +1,7 @@
 #include "desktop/MessageBox.h"
 #include "support/MessageBoxAnswers.h"
 #include "support/ModalAnswerer.h"
+#include "support/PageBoxRecorder.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -46,6 +47,8 @@ private slots:
     void messageBox_data();
     void messageBox();
     void messageTextFromTheServiceIsPlain();
+    void boxStaysWithinTheScreen_data();
+    void boxStaysWithinTheScreen();
     void answerGivenBeforeTheBoxOpens_data();
     void answerGivenBeforeTheBoxOpens();
 };
@@ -115,6 +118,36 @@ void TestMessageBox::messageTextFromTheServiceIsPlain()
     qApp->removeEventFilter(&watcher);
     QCOMPARE(answerer.texts(), QStringList{text});
     QCOMPARE(watcher.textFormat, Qt::PlainText);
+}
+
+void TestMessageBox::boxStaysWithinTheScreen_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("shownAsWritten");
+    QTest::newRow("many short lines") << QStringLiteral("a\n").repeated(500) << false;
+    QTest::newRow("one long unbroken word") << QStringLiteral("W").repeated(1000) << false;
+    QTest::newRow("a two-line message") << QStringLiteral("读取股票代码列表出错\n请重新启动软件") << true;
+}
+
+void TestMessageBox::boxStaysWithinTheScreen()
+{
+    // The service's messages reach the box as the service wrote them: whatever their shape, the
+    // box must fit on the screen, and an ordinary message must read as written.
+    QFETCH(QString, text);
+    QFETCH(bool, shownAsWritten);
+    PageBoxRecorder recorder;
+    MessageBox::warning(nullptr, text);
+    QCOMPARE(recorder.boxes().size(), 1);
+    const PageBoxRecorder::Box box = recorder.boxes().constFirst();
+    QVERIFY2(box.available.contains(box.geometry),
+             QStringLiteral("%1x%2 at %3,%4 on %5x%6")
+                 .arg(box.geometry.width()).arg(box.geometry.height())
+                 .arg(box.geometry.x()).arg(box.geometry.y())
+                 .arg(box.available.width()).arg(box.available.height()).toUtf8());
+    if (shownAsWritten)
+        QCOMPARE(box.text, text);
+    else
+        QVERIFY2(box.text.startsWith(text.left(10)), box.text.left(20).toUtf8());   // it opens as written
 }
 
 void TestMessageBox::answerGivenBeforeTheBoxOpens_data()
