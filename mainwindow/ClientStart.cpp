@@ -37,17 +37,6 @@ void useChineseLocale(QApplication &app)
 
 namespace ClientStart {
 
-namespace {
-
-// The windows name their fonts "宋体" and "ARIAL", and several measure text as they are built:
-// the names are mapped to installed fonts before the first window exists.
-void mapFontNames()
-{
-    FontMapping::install();
-}
-
-} // namespace
-
 void prepare()
 {
     // A web view drawn by the GPU scene graph makes its top-level window compose its whole
@@ -63,7 +52,9 @@ void prepare()
     ServiceWebPage::registerSignalSchemes(HomeLinks::schemes());
     // Report summaries are served from memory through their own scheme.
     TdescriptForm::registerScheme();
-    mapFontNames();
+    // The windows name their fonts "宋体" and "ARIAL", and several measure text as they are
+    // built: the names are mapped to installed fonts before the first window exists.
+    FontMapping::install();
 }
 
 int run(QApplication &app)

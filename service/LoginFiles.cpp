@@ -113,10 +113,11 @@ bool UpdateAnnounced(const QString &answer, const QString &installed)
 
 bool CodeTableNeedsFetch(const QString &path, const QDateTime &now)
 {
-    // A table that would not load is as good as none, however new: a copy, a restore or
-    // another program can leave it cut, foreign or empty with a fresh time.
-    if (!CodeTableFileLoads(path))
+    // An old table is fetched whatever it holds; only a fresh one is read to see whether it
+    // loads, since a copy, a restore or another program can leave it cut, foreign or empty with
+    // a fresh time, and a table that would not load is as good as none.
+    if (ProgramFile::kindOf(path) != ProgramFile::Kind::Regular)
         return true;
     const qint64 wholeHours = qAbs(TFun::GetFileDate(path).msecsTo(now)) / (3600 * 1000);
-    return wholeHours > 1;
+    return wholeHours > 1 || !CodeTableFileLoads(path);
 }

@@ -30,11 +30,14 @@ void TLoginLog::Add(const QString &message)
     QByteArray content;
     for (const QString &line : std::as_const(m_lines))
         content += Gbk::encode(line) + "\r\n";
-    // Something in the log's place that is no file (a directory, a named pipe) is left alone:
-    // the log is then not written, as if there were no place for it.
-    if (ProgramFile::kindOf(m_file) == ProgramFile::Kind::InTheWay)
-        return;
     QFile out;
-    if (!ProgramFile::openForWriting(out, m_file) || out.write(content) != content.size())
+    if (!ProgramFile::openForWriting(out, m_file)) {
+        // Something in the log's place that is no file (a directory, a named pipe) is left
+        // alone: the log is then not written, as if there were no place for it.
+        if (ProgramFile::kindOf(m_file) == ProgramFile::Kind::InTheWay)
+            return;
+        throw Error(QStringLiteral("Cannot write %1").arg(m_file));
+    }
+    if (out.write(content) != content.size())
         throw Error(QStringLiteral("Cannot write %1").arg(m_file));
 }

@@ -5,7 +5,6 @@
 #include "platform/Gbk.h"
 #include "platform/NumberText.h"
 #include "platform/ProfileIni.h"
-#include "platform/Shell.h"
 
 #include <QFileInfo>
 
@@ -56,12 +55,6 @@ void TFun::WriteIniBytes(const QString &file, const QString &section, const QStr
 QDateTime TFun::GetFileDate(const QString &path)
 {
     return QFileInfo(path).lastModified();
-}
-
-void TFun::ShellOpen(const QString &target)
-{
-    // As with the desktop's own "open", a target that cannot be opened is ignored.
-    Shell::open(target);
 }
 
 QByteArray TFun::EncryptStr(const QByteArray &text, const QByteArray &key)

@@ -27,9 +27,6 @@ public:
     // The local last-write time of an existing file.
     static QDateTime GetFileDate(const QString &path);
 
-    // Opens a web address or a document with the desktop's associated program.
-    static void ShellOpen(const QString &target);
-
     // The password scrambler: each byte exclusive-or the key byte at its position (the key
     // repeated); an empty key means the configured default key. Its own inverse.
     static QByteArray EncryptStr(const QByteArray &text, const QByteArray &key);

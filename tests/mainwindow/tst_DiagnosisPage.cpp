@@ -193,10 +193,8 @@ void TestDiagnosisPage::ratingChartEmptyBeforeAnyCounts()
     const int plotTop = chart->axisRect()->outerRect().top();
     QVERIFY(plotTop > 4);
     const QRgb ground = picture.pixel(1, 1);
-    for (int y = 0; y < plotTop; ++y) {
-        for (int x = 0; x < picture.width(); ++x)
-            QVERIFY2(picture.pixel(x, y) == ground, qPrintable(QStringLiteral("ink at %1,%2").arg(x).arg(y)));
-    }
+    const QRect aboveThePlot(0, 0, picture.width(), plotTop);
+    QVERIFY(GlyphInk::mask(picture, aboveThePlot, [ground](QRgb pixel) { return pixel != ground; }).isNull());
 }
 
 int TestDiagnosisPage::quoteCalls() const
