@@ -1,8 +1,9 @@
 // Round trips of CallSoap (request thread with its own HTTP client, the nested wait, reading
 // the answer) beside a raw POST of the same SOAP envelope through one long-lived
 // QNetworkAccessManager on the main thread, against the demo service over loopback. Both keep
-// their connection open between requests. Three runs, each giving the ratio of the medians;
-// goal: the median of the three ratios at most 1.2.
+// their connection open between requests. Seven runs, each giving the ratio of the medians;
+// goal: the median of the seven ratios at most 1.2 (one run swings by about 0.08 on a busy
+// machine, so that a verdict of fewer runs says little about the code).
 
 #include "service/ReplyText.h"
 #include "service/ShareUnit.h"
@@ -25,7 +26,7 @@
 namespace {
 
 constexpr int Rounds = 201;
-constexpr int Runs = 3;
+constexpr int Runs = 7;
 constexpr double GoalRatio = 1.2;
 
 // The measurement, against the demo service and a program folder that names it.
